@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test headless.
+# Arguments are passed to CMake's configure step.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+install_missing
+build "$@"
+cd "$BUILD_DIR"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j "$(nproc)"
