@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <string>
+#include <string_view>
+
+// The read-only output box. A text document turns every CR LF into a paragraph
+// break, so the exact text (CR LF line ends, any characters the user typed) is
+// kept beside the display and is what reads and copies hand out.
+class CodeView : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit CodeView(QWidget *parent = nullptr);
+
+    // The exact UTF-8 text last set.
+    [[nodiscard]] const std::string &code() const { return m_code; }
+
+    // Shows only the new tail when the text extends the current one, which is how
+    // the output grows; redisplaying megabytes of text on every click would not
+    // keep up.
+    void setCode(std::string code);
+
+    // The exact text between two positions of the displayed document.
+    [[nodiscard]] QString codeBetween(int from, int to) const;
+
+protected:
+    QMimeData *createMimeDataFromSelection() const override;
+
+private:
+    std::string m_code;
+};

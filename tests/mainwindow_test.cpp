@@ -1,0 +1,451 @@
+#include "codeview.h"
+#include "instructionslabel.h"
+#include "mainwindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The snippets a user gets for button "btn" and function "go".
+constexpr char startSnippet[] = "btn.addEventListener(MouseEvent.CLICK,go );\r\n"
+                                "function go(event:MouseEvent):void{\r\n"
+                                "play();\r\n"
+                                "}\r\n";
+constexpr char pauseSnippet[] = "btn.addEventListener(MouseEvent.CLICK,go );\r\n"
+                                "function go(event:MouseEvent):void{\r\n"
+                                "    stop();\r\n"
+                                "}\r\n";
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void shouldHaveDefaultValues_data();
+    void shouldHaveDefaultValues();
+    void shouldHaveDefaultWindowAndListState();
+    void everyTextFitsItsControl();
+
+    void tabVisitsTheStopsInOrder();
+    void enterMovesToTheNextStop();
+    void escapeKeepsTheWindowOpen();
+
+    void generatesTheSnippetForEachAction_data();
+    void generatesTheSnippetForEachAction();
+    void placeholderOrPickingAloneChangesNothing();
+    void eachClickAppendsOneSnippet();
+    void copyingGivesTheExactCode();
+    void copyingPartOfTheCodeKeepsItsLineEnds();
+    void longPastedNameGoesThroughWhole();
+
+    void exitButtonEndsTheEventLoop();
+    void closingTheWindowEndsTheEventLoop();
+
+private:
+    template <typename T> T *child(const char *name) const
+    {
+        auto *widget = m_window->findChild<T *>(QString::fromUtf8(name));
+        if (widget == nullptr) {
+            qFatal("no control named %s", name);
+        }
+        return widget;
+    }
+    void typeInto(const char *editName, const QString &text) const;
+    void pickAction(int index) const;
+    void clickGenerate() const { QTest::mouseClick(child<QPushButton>("按钮1"), Qt::LeftButton); }
+    [[nodiscard]] QByteArray output() const
+    {
+        return QByteArray::fromStdString(child<CodeView>("编辑框3")->code());
+    }
+    int exitCodeAfter(const std::function<void()> &action);
+
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void MainWindowTest::init()
+{
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void MainWindowTest::cleanup()
+{
+    m_window.reset();
+}
+
+void MainWindowTest::typeInto(const char *editName, const QString &text) const
+{
+    auto *edit = child<QLineEdit>(editName);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    const bool latin1 =
+        std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() < 0x80; });
+    if (latin1) {
+        QTest::keyClicks(edit, text);
+    } else {
+        // Chinese is typed through an input method, which commits whole strings.
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(edit, &commit);
+    }
+}
+
+void MainWindowTest::pickAction(int index) const
+{
+    auto *list = child<QComboBox>("组合框1");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < index; ++i) {
+        QTest::keyClick(list, Qt::Key_Down);
+    }
+    QCOMPARE(list->currentIndex(), index);
+}
+
+int MainWindowTest::exitCodeAfter(const std::function<void()> &action)
+{
+    QTimer::singleShot(0, m_window.get(), action);
+    // A window that stays open would hang the test; give up after a while instead.
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+    return QApplication::exec();
+}
+
+void MainWindowTest::shouldHaveDefaultValues_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("tabStop");
+
+    const auto row = [](const char *name, const char *kind, QRect geometry, const char *text,
+                        bool tabStop) {
+        QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(kind) << geometry
+                            << QString::fromUtf8(text) << tabStop;
+    };
+    row("标签1", "QLabel", {2, 18, 56, 24}, "按钮名称：", false);
+    row("编辑框1", "QLineEdit", {62, 17, 96, 24}, "", true);
+    row("标签2", "QLabel", {2, 58, 56, 24}, "函数名称：", false);
+    row("编辑框2", "QLineEdit", {62, 57, 96, 24}, "", true);
+    row("标签4", "QLabel", {2, 99, 56, 24}, "跳转名称：", false);
+    row("编辑框4", "QLineEdit", {62, 99, 96, 24}, "", true);
+    row("标签3", "QLabel", {2, 140, 56, 25}, "代码分类：", false);
+    row("组合框1", "QComboBox", {63, 141, 98, 20}, "——", true);
+    row("按钮1", "QPushButton", {9, 177, 61, 32}, "一键生成", true);
+    row("按钮2", "QPushButton", {97, 177, 61, 32}, "退出", true);
+    row("标签5", "QLabel", {2, 216, 168, 86},
+        "使用说明\r\n生成代码后复制到代码编辑窗口\r\n选中粘贴的代码使用格式套用\r\n即可完成代码制作"
+        "\r\n\r\n\r\n"
+        "                By:Orvek、Dulme\r\n",
+        false);
+    row("编辑框3", "QPlainTextEdit", {175, 10, 386, 293}, "", false);
+}
+
+void MainWindowTest::shouldHaveDefaultValues()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(bool, tabStop);
+
+    auto *widget = m_window->findChild<QWidget *>(name);
+    QVERIFY2(widget != nullptr, qPrintable(name));
+    QVERIFY2(widget->inherits(kind.toLatin1()), widget->metaObject()->className());
+    QCOMPARE(widget->parentWidget(), m_window.get());
+    QCOMPARE(widget->geometry(), geometry);
+    QVERIFY(widget->isVisible());
+    QVERIFY(widget->isEnabled());
+    QCOMPARE(bool(widget->focusPolicy() & Qt::TabFocus), tabStop);
+
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->textFormat() == Qt::RichText, false);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+        QCOMPARE(edit->text(), text);
+        QVERIFY(!edit->isReadOnly());
+    } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
+        QCOMPARE(button->text(), text);
+    } else if (auto *list = qobject_cast<QComboBox *>(widget)) {
+        QCOMPARE(list->currentText(), text);
+    } else if (auto *view = qobject_cast<CodeView *>(widget)) {
+        QVERIFY(view->code().empty());
+        QVERIFY(view->toPlainText().isEmpty());
+        QVERIFY(view->isReadOnly());
+        // Not a Tab stop, but a click still focuses it for keyboard selection.
+        QCOMPARE(view->focusPolicy(), Qt::ClickFocus);
+        QVERIFY(view->document()->defaultTextOption().alignment() & Qt::AlignHCenter);
+        QCOMPARE(view->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    }
+}
+
+void MainWindowTest::shouldHaveDefaultWindowAndListState()
+{
+    QCOMPARE(m_window->windowTitle(), u"Brevanta"_s);
+    QCOMPARE(m_window->size(), QSize(566, 308));
+    QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
+    QVERIFY(!m_window->windowIcon().isNull());
+    QCOMPARE(m_window->windowIcon().availableSizes().value(0), QSize(128, 128));
+    QCOMPARE(QCoreApplication::applicationName(), u"Brevanta"_s);
+    QCOMPARE(QCoreApplication::applicationVersion(), u"1.2.0.0"_s);
+
+    auto *list = child<QComboBox>("组合框1");
+    QVERIFY(!list->isEditable());
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) {
+        items << list->itemText(i);
+    }
+    QCOMPARE(items, QStringList({u"——"_s, u"开始"_s, u"暂停"_s, u"停止"_s, u"返回"_s, u"跳转"_s,
+                                 u"退出"_s}));
+    QCOMPARE(list->currentIndex(), 0);
+
+    // Pasted names are not cut at QLineEdit's default 32767 characters.
+    for (const char *name : {"编辑框1", "编辑框2", "编辑框4"}) {
+        QCOMPARE(child<QLineEdit>(name)->maxLength(), std::numeric_limits<int>::max());
+    }
+}
+
+void MainWindowTest::everyTextFitsItsControl()
+{
+    for (const char *name : {"标签1", "标签2", "标签3", "标签4"}) {
+        const auto *label = child<QLabel>(name);
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), name);
+        QVERIFY2(label->fontMetrics().height() <= label->height(), name);
+    }
+    for (const char *name : {"按钮1", "按钮2"}) {
+        const auto *button = child<QPushButton>(name);
+        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < button->width(), name);
+    }
+
+    // All seven lines of the usage notes show, the credit line included, each at
+    // least one em apart and none wider than the label.
+    const auto *notes = child<InstructionsLabel>("标签5");
+    const QStringList lines = notes->lines();
+    QCOMPARE(lines.size(), 7);
+    QCOMPARE(lines.constLast(), u"                By:Orvek、Dulme"_s);
+    QVERIFY(notes->lineStep() * lines.size() <= notes->contentsRect().height());
+    QVERIFY(notes->lineStep() >= QFontInfo(notes->font()).pixelSize());
+    for (const QString &line : lines) {
+        QVERIFY2(notes->fontMetrics().horizontalAdvance(line) <= notes->width(), qPrintable(line));
+    }
+}
+
+void MainWindowTest::tabVisitsTheStopsInOrder()
+{
+    child<QLineEdit>("编辑框1")->setFocus();
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, QStringList({u"编辑框1"_s, u"编辑框2"_s, u"编辑框4"_s, u"组合框1"_s,
+                                   u"按钮1"_s, u"按钮2"_s, u"编辑框1"_s}));
+}
+
+void MainWindowTest::enterMovesToTheNextStop()
+{
+    typeInto("编辑框1", u"btn"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>("编辑框2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>("编辑框4"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), child<QComboBox>("组合框1"));
+    QCOMPARE(output(), QByteArray());
+}
+
+void MainWindowTest::escapeKeepsTheWindowOpen()
+{
+    typeInto("编辑框1", u"btn"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(child<QLineEdit>("编辑框1")->text(), u"btn"_s);
+}
+
+void MainWindowTest::generatesTheSnippetForEachAction_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("start") << 1 << QByteArray(startSnippet);
+    QTest::newRow("pause") << 2 << QByteArray(pauseSnippet);
+    QTest::newRow("stop") << 3
+                          << QByteArray("btn.addEventListener(MouseEvent.CLICK,go );\r\n"
+                                        "function go(event:MouseEvent):void{\r\n"
+                                        "gotoAndPlay(1,\"封面\")\r\n"
+                                        "}\r\n");
+    QTest::newRow("back") << 4
+                          << QByteArray("btn.addEventListener(MouseEvent.CLICK,go );\r\n"
+                                        "function go(event:MouseEvent):void{\r\n"
+                                        "gotoAndPlay(1,\"封面\")\r\n"
+                                        "}\r\n");
+    QTest::newRow("jump") << 5
+                          << QByteArray("btn.addEventListener(MouseEvent.CLICK,go );\r\n"
+                                        "function go(event:MouseEvent):void{\r\n"
+                                        "gotoAndPlay(1,\"片尾 2\")\r\n"
+                                        "}\r\n");
+    QTest::newRow("quit") << 6
+                          << QByteArray("btn.addEventListener(MouseEvent.CLICK,go );\r\n"
+                                        "function go(event:MouseEvent):void{\r\n"
+                                        "fscommand(\"quit\")\r\n"
+                                        "}\r\n");
+}
+
+void MainWindowTest::generatesTheSnippetForEachAction()
+{
+    QFETCH(int, action);
+    QFETCH(QByteArray, expected);
+
+    typeInto("编辑框1", u"btn"_s);
+    typeInto("编辑框2", u"go"_s);
+    typeInto("编辑框4", u"片尾 2"_s);
+    pickAction(action);
+    clickGenerate();
+    QCOMPARE(output(), expected);
+
+    // Four lines shown, then the empty line after the final line end.
+    auto *view = child<CodeView>("编辑框3");
+    QCOMPARE(view->blockCount(), 5);
+    QCOMPARE(view->toPlainText(), QString::fromUtf8(expected).replace(u"\r\n"_s, u"\n"_s));
+}
+
+void MainWindowTest::placeholderOrPickingAloneChangesNothing()
+{
+    typeInto("编辑框1", u"btn"_s);
+    typeInto("编辑框2", u"go"_s);
+    clickGenerate();
+    QCOMPARE(output(), QByteArray());
+    QVERIFY(child<CodeView>("编辑框3")->toPlainText().isEmpty());
+
+    for (int action = 1; action <= 6; ++action) {
+        pickAction(action);
+    }
+    QCOMPARE(output(), QByteArray());
+
+    pickAction(1);
+    clickGenerate();
+    pickAction(0);
+    clickGenerate();
+    QCOMPARE(output(), QByteArray(startSnippet));
+}
+
+void MainWindowTest::eachClickAppendsOneSnippet()
+{
+    typeInto("编辑框1", u"btn"_s);
+    typeInto("编辑框2", u"go"_s);
+    pickAction(1);
+    clickGenerate();
+    clickGenerate();
+    pickAction(2);
+    clickGenerate();
+
+    const QByteArray expected = QByteArray(startSnippet) + startSnippet + pauseSnippet;
+    QCOMPARE(output(), expected);
+    auto *view = child<CodeView>("编辑框3");
+    QCOMPARE(view->blockCount(), 13);
+    QCOMPARE(view->toPlainText(), QString::fromUtf8(expected).replace(u"\r\n"_s, u"\n"_s));
+}
+
+void MainWindowTest::copyingGivesTheExactCode()
+{
+    typeInto("编辑框1", u"btn"_s);
+    typeInto("编辑框2", u"go"_s);
+    pickAction(1);
+    clickGenerate();
+    pickAction(2);
+    clickGenerate();
+    const QByteArray expected = QByteArray(startSnippet) + pauseSnippet;
+
+    // Click into the box, select everything and copy, all from the keyboard.
+    auto *view = child<CodeView>("编辑框3");
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, {10, 10});
+    QCOMPARE(QApplication::focusWidget(), view);
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text().toUtf8(), expected);
+
+    // The context menu's Copy goes through the same path.
+    QApplication::clipboard()->clear();
+    view->selectAll();
+    view->copy();
+    QCOMPARE(QApplication::clipboard()->text().toUtf8(), expected);
+}
+
+void MainWindowTest::copyingPartOfTheCodeKeepsItsLineEnds()
+{
+    typeInto("编辑框1", u"btn"_s);
+    typeInto("编辑框2", u"go"_s);
+    pickAction(2);
+    clickGenerate();
+
+    auto *view = child<CodeView>("编辑框3");
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, {10, 10});
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text().toUtf8(),
+             QByteArray("function go(event:MouseEvent):void{\r\n    stop();"));
+}
+
+void MainWindowTest::longPastedNameGoesThroughWhole()
+{
+    const QString name = u"长"_s.repeated(50'000) + u"x"_s.repeated(50'000);
+    QApplication::clipboard()->setText(name);
+    auto *edit = child<QLineEdit>("编辑框1");
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text().size(), 100'000);
+
+    typeInto("编辑框2", u"go"_s);
+    pickAction(6);
+    clickGenerate();
+    QCOMPARE(output(), name.toUtf8() + ".addEventListener(MouseEvent.CLICK,go );\r\n"
+                                       "function go(event:MouseEvent):void{\r\n"
+                                       "fscommand(\"quit\")\r\n"
+                                       "}\r\n");
+}
+
+void MainWindowTest::exitButtonEndsTheEventLoop()
+{
+    typeInto("编辑框1", u"btn"_s);
+    const int code =
+        exitCodeAfter([this] { QTest::mouseClick(child<QPushButton>("按钮2"), Qt::LeftButton); });
+    QCOMPARE(code, 0);
+    QVERIFY(!m_window->isVisible());
+}
+
+void MainWindowTest::closingTheWindowEndsTheEventLoop()
+{
+    const int code = exitCodeAfter([this] { m_window->close(); });
+    QCOMPARE(code, 0);
+    QVERIFY(!m_window->isVisible());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "mainwindow_test.moc"
