@@ -1,39 +1,37 @@
 #!/usr/bin/env bash
-# Renders the window under Xvfb to docs/screenshot.png, after typing names and
-# generating one snippet. QT_SCALE_FACTOR=2 and an output path as first argument
-# give the high-DPI picture.
+# Renders the window, with a window manager's frame, under Xvfb to
+# docs/screenshot.png after typing names and generating one snippet.
+# Usage: scripts/screenshot.sh [output.png]; QT_SCALE_FACTOR=2 gives the high-DPI one.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-out=${1:-$ROOT/docs/screenshot.png}
-scale=${QT_SCALE_FACTOR:-1}
+out=$(realpath -m "${1:-$ROOT/docs/screenshot.png}")
 install_missing
-[ -x "$BUILD_DIR/app/brevanta" ] || build
+build >/dev/null
 
 shoot() {
     set -euo pipefail
-    local app
-    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" "$BUILD_DIR/app/brevanta" &
-    app=$!
-    local win=
-    for _ in $(seq 50); do
-        win=$(xdotool search --sync --onlyvisible --name '^Brevanta$' 2>/dev/null | head -n 1) && [ -n "$win" ] && break
-        sleep 0.1
-    done
-    xdotool windowfocus --sync "$win"
-    sleep 0.3
-    xdotool type --delay 20 'btnPlay'
-    xdotool key Return
-    xdotool type --delay 20 'onPlay'
-    xdotool key Return Return
-    # The action list has focus now: pick the first action.
-    xdotool key Down
-    xdotool key Tab space
+    openbox >/dev/null 2>&1 &
     sleep 0.5
-    import -window root -crop "$(xdotool getwindowgeometry "$win" | awk '/Geometry/{print $2}')+$(xdotool getwindowgeometry "$win" | awk -F'[ ,]+' '/Position/{print $3"+"$4}')" "$out"
-    kill "$app"
+    QT_QPA_PLATFORM=xcb "$app" 2>/dev/null &
+    local pid=$! win
+    win=$(xdotool search --sync --onlyvisible --name '^Brevanta$' | head -n 1)
+    xdotool windowactivate --sync "$win"
+    sleep 0.3
+    xdotool type --delay 40 'btnPlay'
+    xdotool key Return
+    xdotool type --delay 40 'onPlay'
+    xdotool key Return Return Down   # on to the action list, pick 开始
+    xdotool key Tab space            # 一键生成
+    sleep 0.5
+    # The client area grown by the frame that the window manager reports.
+    local left right top bottom x y w h
+    read -r left right top bottom < <(xprop -id "$win" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $3, $4, $5, $6}')
+    read -r x y w h < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /^ *Width/{w=$NF} /^ *Height/{h=$NF} END{print x, y, w, h}')
+    import -window root -crop "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))" +repage "$out"
+    kill "$pid"
 }
 
-export BUILD_DIR out scale
 mkdir -p "$(dirname "$out")"
-xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c "$(declare -f shoot); shoot"
+export app="$BUILD_DIR/app/brevanta" out
+xvfb-run -a -s "-screen 0 1400x1000x24 -dpi 96" bash -c "$(declare -f shoot); shoot"
 echo "Wrote $out"
