@@ -26,7 +26,7 @@ public:
     [[nodiscard]] QString codeBetween(int from, int to) const;
 
 protected:
-    QMimeData *createMimeDataFromSelection() const override;
+    [[nodiscard]] QMimeData *createMimeDataFromSelection() const override;
 
 private:
     std::string m_code;

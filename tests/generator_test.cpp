@@ -110,19 +110,32 @@ INSTANTIATE_TEST_SUITE_P(
                     "}\r\n"}),
     [](const testing::TestParamInfo<SnippetCase> &info) { return std::string(info.param.name); });
 
-class NoSnippet : public testing::TestWithParam<std::string_view>
+struct OtherAction
+{
+    const char *name;
+    std::string_view text;
+};
+
+class NoSnippet : public testing::TestWithParam<OtherAction>
 {
 };
 
 TEST_P(NoSnippet, forAnyOtherActionText)
 {
-    EXPECT_EQ(generateSnippet(GetParam(), "kept", "b", "f", "s"), std::nullopt);
+    EXPECT_EQ(generateSnippet(GetParam().text, "kept", "b", "f", "s"), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(NotAKey, NoSnippet,
-                         testing::Values("——", "", " 开始", "开始 ", "开始\u3000", "\u3000暂停",
-                                         "跳", "跳转跳转", "start", "开始\r\n",
-                                         std::string_view("开始\0", 7)));
+INSTANTIATE_TEST_SUITE_P(
+    NotAKey, NoSnippet,
+    testing::Values(OtherAction{"placeholder", "——"}, OtherAction{"empty", ""},
+                    OtherAction{"leadingSpace", " 开始"}, OtherAction{"trailingSpace", "开始 "},
+                    OtherAction{"trailingFullWidthSpace", "开始\u3000"},
+                    OtherAction{"leadingFullWidthSpace", "\u3000暂停"},
+                    OtherAction{"prefixOfKey", "跳"}, OtherAction{"keyTwice", "跳转跳转"},
+                    OtherAction{"englishGloss", "start"},
+                    OtherAction{"trailingLineEnd", "开始\r\n"},
+                    OtherAction{"trailingNul", std::string_view("开始\0", 7)}),
+    [](const testing::TestParamInfo<OtherAction> &info) { return std::string(info.param.name); });
 
 TEST(GenerateSnippetBehaviour, stopAndBackWriteTheSameSnippet)
 {

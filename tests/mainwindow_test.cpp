@@ -22,11 +22,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The snippets a user gets for button "btn" and function "go".
-constexpr char startSnippet[] = "btn.addEventListener(MouseEvent.CLICK,go );\r\n"
+const QByteArray startSnippet = "btn.addEventListener(MouseEvent.CLICK,go );\r\n"
                                 "function go(event:MouseEvent):void{\r\n"
                                 "play();\r\n"
                                 "}\r\n";
-constexpr char pauseSnippet[] = "btn.addEventListener(MouseEvent.CLICK,go );\r\n"
+const QByteArray pauseSnippet = "btn.addEventListener(MouseEvent.CLICK,go );\r\n"
                                 "function go(event:MouseEvent):void{\r\n"
                                 "    stop();\r\n"
                                 "}\r\n";
@@ -290,8 +290,8 @@ void MainWindowTest::generatesTheSnippetForEachAction_data()
     QTest::addColumn<int>("action");
     QTest::addColumn<QByteArray>("expected");
 
-    QTest::newRow("start") << 1 << QByteArray(startSnippet);
-    QTest::newRow("pause") << 2 << QByteArray(pauseSnippet);
+    QTest::newRow("start") << 1 << startSnippet;
+    QTest::newRow("pause") << 2 << pauseSnippet;
     QTest::newRow("stop") << 3
                           << QByteArray("btn.addEventListener(MouseEvent.CLICK,go );\r\n"
                                         "function go(event:MouseEvent):void{\r\n"
@@ -349,7 +349,7 @@ void MainWindowTest::placeholderOrPickingAloneChangesNothing()
     clickGenerate();
     pickAction(0);
     clickGenerate();
-    QCOMPARE(output(), QByteArray(startSnippet));
+    QCOMPARE(output(), startSnippet);
 }
 
 void MainWindowTest::eachClickAppendsOneSnippet()
@@ -362,7 +362,7 @@ void MainWindowTest::eachClickAppendsOneSnippet()
     pickAction(2);
     clickGenerate();
 
-    const QByteArray expected = QByteArray(startSnippet) + startSnippet + pauseSnippet;
+    const QByteArray expected = startSnippet + startSnippet + pauseSnippet;
     QCOMPARE(output(), expected);
     auto *view = child<CodeView>("编辑框3");
     QCOMPARE(view->blockCount(), 13);
@@ -377,7 +377,7 @@ void MainWindowTest::copyingGivesTheExactCode()
     clickGenerate();
     pickAction(2);
     clickGenerate();
-    const QByteArray expected = QByteArray(startSnippet) + pauseSnippet;
+    const QByteArray expected = startSnippet + pauseSnippet;
 
     // Click into the box, select everything and copy, all from the keyboard.
     auto *view = child<CodeView>("编辑框3");
