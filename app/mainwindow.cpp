@@ -43,6 +43,17 @@ QLabel *label(QWidget *parent, const char *name, QRect geometry, const char *tex
     return place(new QLabel(QString::fromUtf8(text), parent), name, geometry);
 }
 
+// Screen readers announce the field by its label, without the label's colon.
+void nameBy(QLabel *label, QWidget *field)
+{
+    label->setBuddy(field);
+    QString name = label->text();
+    if (name.endsWith(u'：')) {
+        name.chop(1);
+    }
+    field->setAccessibleName(name);
+}
+
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(identifyApplication)
@@ -83,10 +94,13 @@ MainWindow::MainWindow(QWidget *parent)
                             QStringLiteral("退出")});
     m_output->setFocusPolicy(Qt::ClickFocus);
 
-    m_buttonNameLabel->setBuddy(m_buttonNameEdit);
-    m_functionNameLabel->setBuddy(m_functionNameEdit);
-    m_sceneNameLabel->setBuddy(m_sceneNameEdit);
-    m_actionLabel->setBuddy(m_actionList);
+    nameBy(m_buttonNameLabel, m_buttonNameEdit);
+    nameBy(m_functionNameLabel, m_functionNameEdit);
+    nameBy(m_sceneNameLabel, m_sceneNameEdit);
+    nameBy(m_actionLabel, m_actionList);
+    m_output->setAccessibleName(QStringLiteral("生成的代码"));
+    m_output->setAccessibleDescription(
+        QStringLiteral("一键生成的 ActionScript 3.0 代码，选中后复制到代码编辑窗口"));
 
     for (QLineEdit *edit : {m_buttonNameEdit, m_functionNameEdit, m_sceneNameEdit}) {
         connect(edit, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });

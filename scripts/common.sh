@@ -9,7 +9,7 @@ BUILD_DIR=${BREVANTA_BUILD_DIR:-$ROOT/build}
 # Debian package names, one per tool or library the build, the tests and the
 # screenshots need.
 PACKAGES=(
-    g++ cmake ninja-build pkg-config
+    g++ cmake ninja-build pkg-config dpkg-dev file
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk

@@ -2,6 +2,7 @@
 #include "instructionslabel.h"
 #include "mainwindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -46,6 +47,8 @@ private slots:
     void shouldHaveDefaultWindowAndListState();
     void everyTextFitsItsControl();
 
+    void textsFollowTheDesktopPalette();
+
     void tabVisitsTheStopsInOrder();
     void enterMovesToTheNextStop();
     void escapeKeepsTheWindowOpen();
@@ -57,6 +60,10 @@ private slots:
     void copyingGivesTheExactCode();
     void copyingPartOfTheCodeKeepsItsLineEnds();
     void longPastedNameGoesThroughWhole();
+
+    void keyboardAloneGeneratesAndExits();
+    void controlsCarryAccessibleNames_data();
+    void controlsCarryAccessibleNames();
 
     void exitButtonEndsTheEventLoop();
     void closingTheWindowEndsTheEventLoop();
@@ -252,6 +259,36 @@ void MainWindowTest::everyTextFitsItsControl()
     }
 }
 
+void MainWindowTest::textsFollowTheDesktopPalette()
+{
+    // A dark theme: every text must come out in the palette's light text colour.
+    QPalette dark = m_window->palette();
+    const QColor background(0x20, 0x20, 0x20);
+    const QColor text(0x00, 0xff, 0x80);
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+        dark.setColor(role, background);
+    }
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        dark.setColor(role, text);
+    }
+    m_window->setPalette(dark);
+    typeInto("编辑框1", u"btn"_s);
+    pickAction(1);
+    clickGenerate();
+
+    for (const char *name : {"标签1", "标签5", "编辑框1", "按钮1", "组合框1", "编辑框3"}) {
+        const QImage image = child<QWidget>(name)->grab().toImage();
+        bool found = false;
+        for (int y = 0; y < image.height() && !found; ++y) {
+            for (int x = 0; x < image.width() && !found; ++x) {
+                found = image.pixelColor(x, y) == text;
+            }
+        }
+        QVERIFY2(found, name);
+    }
+}
+
 void MainWindowTest::tabVisitsTheStopsInOrder()
 {
     child<QLineEdit>("编辑框1")->setFocus();
@@ -429,6 +466,73 @@ void MainWindowTest::longPastedNameGoesThroughWhole()
                                        "function go(event:MouseEvent):void{\r\n"
                                        "fscommand(\"quit\")\r\n"
                                        "}\r\n");
+}
+
+void MainWindowTest::keyboardAloneGeneratesAndExits()
+{
+    child<QLineEdit>("编辑框1")->setFocus();
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    QTest::keyClicks(QApplication::focusWidget(), u"btn"_s);
+    press(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), u"go"_s);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Up);
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), child<QPushButton>("按钮1"));
+    press(Qt::Key_Space);
+    QCOMPARE(output(), startSnippet);
+
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), child<QPushButton>("按钮2"));
+    QCOMPARE(exitCodeAfter([press] { press(Qt::Key_Space); }), 0);
+}
+
+void MainWindowTest::controlsCarryAccessibleNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::addColumn<QAccessible::Role>("role");
+
+    const auto row = [](const char *name, const char *accessibleName, QAccessible::Role role) {
+        QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(accessibleName) << role;
+    };
+    row("编辑框1", "按钮名称", QAccessible::EditableText);
+    row("编辑框2", "函数名称", QAccessible::EditableText);
+    row("编辑框4", "跳转名称", QAccessible::EditableText);
+    row("组合框1", "代码分类", QAccessible::ComboBox);
+    row("按钮1", "一键生成", QAccessible::Button);
+    row("按钮2", "退出", QAccessible::Button);
+    row("编辑框3", "生成的代码", QAccessible::EditableText);
+}
+
+void MainWindowTest::controlsCarryAccessibleNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, accessibleName);
+    QFETCH(QAccessible::Role, role);
+
+    auto *widget = m_window->findChild<QWidget *>(name);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->role(), role);
+    if (role == QAccessible::ComboBox) {
+        // On Linux a list announces its current item as its name and is tied to
+        // its label by a relation.
+        QCOMPARE(widget->accessibleName(), accessibleName);
+        const auto labels = accessible->relations(QAccessible::Label);
+        QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [](const auto &relation) {
+            return relation.first->text(QAccessible::Name) == u"代码分类："_s;
+        }));
+    } else {
+        QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
+    }
+    if (name == u"编辑框3"_s) {
+        QVERIFY(!accessible->text(QAccessible::Description).isEmpty());
+        QVERIFY(accessible->state().readOnly);
+    }
 }
 
 void MainWindowTest::exitButtonEndsTheEventLoop()

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the build into a staging folder and checks that exactly the expected
+# files land there and that the desktop entry and the AppStream metainfo
+# validate. Usage: install_test.sh BUILD_DIR APP_ID
+set -euo pipefail
+
+build=$1
+id=$2
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+
+cmake --install "$build" --prefix "$stage/usr" >/dev/null
+(cd "$stage" && find . -type f | sort) >"$stage.files"
+expected="./usr/bin/brevanta
+./usr/share/applications/$id.desktop
+./usr/share/icons/hicolor/128x128/apps/$id.png
+./usr/share/icons/hicolor/scalable/apps/$id.svg
+./usr/share/metainfo/$id.metainfo.xml"
+diff <(echo "$expected") "$stage.files" || { echo "FAIL: installed files differ" >&2; exit 1; }
+rm -f "$stage.files"
+
+desktop-file-validate "$stage/usr/share/applications/$id.desktop"
+appstreamcli validate --no-net --pedantic "$stage/usr/share/metainfo/$id.metainfo.xml"
+
+grep -qx "Icon=$id" "$stage/usr/share/applications/$id.desktop"
+echo "1 passed, 0 failed"
