@@ -46,7 +46,9 @@ CodeView::CodeView(QWidget *parent) : QPlainTextEdit(parent)
     setUndoRedoEnabled(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Breaking at word boundaries first takes time quadratic in the length of an
+    // unbreakable run, and a pasted name can be megabytes long.
+    setWordWrapMode(QTextOption::WrapAnywhere);
     QTextOption option = document()->defaultTextOption();
     option.setAlignment(Qt::AlignHCenter);
     document()->setDefaultTextOption(option);

@@ -11,7 +11,8 @@ int main(int argc, char *argv[])
     window.setWindowTitle(QStringLiteral("Bare"));
     window.setFixedSize(566, 308);
     if (QApplication::arguments().contains(QStringLiteral("--chinese"))) {
-        (new QLabel(QStringLiteral("使用说明 生成代码后复制到代码编辑窗口"), &window))->move(10, 10);
+        (new QLabel(QStringLiteral("使用说明 生成代码后复制到代码编辑窗口"), &window))
+            ->move(10, 10);
     }
     window.show();
     return app.exec();

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -77,8 +76,10 @@ int main(int argc, char *argv[])
         auto window = std::make_unique<MainWindow>();
         window->show();
         QApplication::processEvents();
-        window->findChild<QLineEdit *>(QStringLiteral("编辑框1"))->setText(QStringLiteral("btnPlay"));
-        window->findChild<QLineEdit *>(QStringLiteral("编辑框2"))->setText(QStringLiteral("onPlay"));
+        window->findChild<QLineEdit *>(QStringLiteral("编辑框1"))
+            ->setText(QStringLiteral("btnPlay"));
+        window->findChild<QLineEdit *>(QStringLiteral("编辑框2"))
+            ->setText(QStringLiteral("onPlay"));
         window->findChild<QComboBox *>(QStringLiteral("组合框1"))->setCurrentIndex(1);
         auto *output = window->findChild<CodeView *>(QStringLiteral("编辑框3"));
         output->setCode(repeated(count));
@@ -86,8 +87,8 @@ int main(int argc, char *argv[])
         const double heap = heapMiB() - heapBefore;
 
         auto *generate = window->findChild<QPushButton *>(QStringLiteral("按钮1"));
-        const double click =
-            medianMs(count >= 100'000 ? 41 : 101, [&] { QTest::mouseClick(generate, Qt::LeftButton); });
+        const double click = medianMs(count >= 100'000 ? 41 : 101,
+                                      [&] { QTest::mouseClick(generate, Qt::LeftButton); });
         const std::size_t bytes = output->code().size();
 
         // The straightforward way: a second box of the same size whose whole text is

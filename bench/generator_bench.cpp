@@ -2,9 +2,8 @@
 // any function that must return a new string holding the current output.
 #include "generator.h"
 
-#include <benchmark/benchmark.h>
-
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <new>
 #include <string>

@@ -116,6 +116,11 @@ struct OtherAction
     std::string_view text;
 };
 
+void PrintTo(const OtherAction &a, std::ostream *os)
+{
+    *os << a.name;
+}
+
 class NoSnippet : public testing::TestWithParam<OtherAction>
 {
 };

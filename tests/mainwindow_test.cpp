@@ -1,6 +1,5 @@
-#include "codeview.h"
 #include "instructionslabel.h"
-#include "mainwindow.h"
+#include "windowtest.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -34,7 +33,7 @@ const QByteArray pauseSnippet = "btn.addEventListener(MouseEvent.CLICK,go );\r\n
 
 } // namespace
 
-class MainWindowTest : public QObject
+class MainWindowTest : public WindowTest
 {
     Q_OBJECT
 
@@ -69,65 +68,22 @@ private slots:
     void closingTheWindowEndsTheEventLoop();
 
 private:
-    template <typename T> T *child(const char *name) const
+    void enterNames() const
     {
-        auto *widget = m_window->findChild<T *>(QString::fromUtf8(name));
-        if (widget == nullptr) {
-            qFatal("no control named %s", name);
-        }
-        return widget;
-    }
-    void typeInto(const char *editName, const QString &text) const;
-    void pickAction(int index) const;
-    void clickGenerate() const { QTest::mouseClick(child<QPushButton>("按钮1"), Qt::LeftButton); }
-    [[nodiscard]] QByteArray output() const
-    {
-        return QByteArray::fromStdString(child<CodeView>("编辑框3")->code());
+        typeInto("编辑框1", u"btn"_s);
+        typeInto("编辑框2", u"go"_s);
     }
     int exitCodeAfter(const std::function<void()> &action);
-
-    std::unique_ptr<MainWindow> m_window;
 };
 
 void MainWindowTest::init()
 {
-    m_window = std::make_unique<MainWindow>();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    showWindow();
 }
 
 void MainWindowTest::cleanup()
 {
     m_window.reset();
-}
-
-void MainWindowTest::typeInto(const char *editName, const QString &text) const
-{
-    auto *edit = child<QLineEdit>(editName);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    const bool latin1 =
-        std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() < 0x80; });
-    if (latin1) {
-        QTest::keyClicks(edit, text);
-    } else {
-        // Chinese is typed through an input method, which commits whole strings.
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(edit, &commit);
-    }
-}
-
-void MainWindowTest::pickAction(int index) const
-{
-    auto *list = child<QComboBox>("组合框1");
-    list->setFocus();
-    QTest::keyClick(list, Qt::Key_Home);
-    for (int i = 0; i < index; ++i) {
-        QTest::keyClick(list, Qt::Key_Down);
-    }
-    QCOMPARE(list->currentIndex(), index);
 }
 
 int MainWindowTest::exitCodeAfter(const std::function<void()> &action)
@@ -356,8 +312,7 @@ void MainWindowTest::generatesTheSnippetForEachAction()
     QFETCH(int, action);
     QFETCH(QByteArray, expected);
 
-    typeInto("编辑框1", u"btn"_s);
-    typeInto("编辑框2", u"go"_s);
+    enterNames();
     typeInto("编辑框4", u"片尾 2"_s);
     pickAction(action);
     clickGenerate();
@@ -371,8 +326,7 @@ void MainWindowTest::generatesTheSnippetForEachAction()
 
 void MainWindowTest::placeholderOrPickingAloneChangesNothing()
 {
-    typeInto("编辑框1", u"btn"_s);
-    typeInto("编辑框2", u"go"_s);
+    enterNames();
     clickGenerate();
     QCOMPARE(output(), QByteArray());
     QVERIFY(child<CodeView>("编辑框3")->toPlainText().isEmpty());
@@ -391,8 +345,7 @@ void MainWindowTest::placeholderOrPickingAloneChangesNothing()
 
 void MainWindowTest::eachClickAppendsOneSnippet()
 {
-    typeInto("编辑框1", u"btn"_s);
-    typeInto("编辑框2", u"go"_s);
+    enterNames();
     pickAction(1);
     clickGenerate();
     clickGenerate();
@@ -408,22 +361,16 @@ void MainWindowTest::eachClickAppendsOneSnippet()
 
 void MainWindowTest::copyingGivesTheExactCode()
 {
-    typeInto("编辑框1", u"btn"_s);
-    typeInto("编辑框2", u"go"_s);
+    enterNames();
     pickAction(1);
     clickGenerate();
     pickAction(2);
     clickGenerate();
     const QByteArray expected = startSnippet + pauseSnippet;
 
-    // Click into the box, select everything and copy, all from the keyboard.
+    QCOMPARE(copyAll(), expected);
     auto *view = child<CodeView>("编辑框3");
-    QApplication::clipboard()->clear();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, {10, 10});
     QCOMPARE(QApplication::focusWidget(), view);
-    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text().toUtf8(), expected);
 
     // The context menu's Copy goes through the same path.
     QApplication::clipboard()->clear();
@@ -434,8 +381,7 @@ void MainWindowTest::copyingGivesTheExactCode()
 
 void MainWindowTest::copyingPartOfTheCodeKeepsItsLineEnds()
 {
-    typeInto("编辑框1", u"btn"_s);
-    typeInto("编辑框2", u"go"_s);
+    enterNames();
     pickAction(2);
     clickGenerate();
 
