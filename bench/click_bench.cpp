@@ -12,7 +12,8 @@
 #include <QTest>
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
+#include <iomanip>
+#include <iostream>
 #include <malloc.h>
 #include <memory>
 #include <string>
@@ -70,7 +71,7 @@ int main(int argc, char *argv[])
     std::make_unique<MainWindow>()->show();
     QApplication::processEvents();
 
-    std::printf("snippets,bytes,click_ms,replace_ms,heap_mib\n");
+    std::cout << "snippets,bytes,click_ms,replace_ms,heap_mib\n" << std::fixed;
     for (const std::size_t count : {0UL, 1'000UL, 10'000UL, 100'000UL}) {
         const double heapBefore = heapMiB();
         auto window = std::make_unique<MainWindow>();
@@ -105,8 +106,8 @@ int main(int argc, char *argv[])
             full.setPlainText(QString::fromStdString(exact));
         });
 
-        std::printf("%zu,%zu,%.3f,%.1f,%.1f\n", count, bytes, click, replace, heap);
-        std::fflush(stdout);
+        std::cout << count << ',' << bytes << ',' << std::setprecision(3) << click << ','
+                  << std::setprecision(1) << replace << ',' << heap << std::endl;
     }
     return 0;
 }

@@ -134,7 +134,9 @@ void MainWindowTest::shouldHaveDefaultValues()
     QFETCH(bool, tabStop);
 
     auto *widget = m_window->findChild<QWidget *>(name);
-    QVERIFY2(widget != nullptr, qPrintable(name));
+    if (widget == nullptr) {
+        QFAIL(qPrintable(name));
+    }
     QVERIFY2(widget->inherits(kind.toLatin1()), widget->metaObject()->className());
     QCOMPARE(widget->parentWidget(), m_window.get());
     QCOMPARE(widget->geometry(), geometry);
