@@ -105,6 +105,7 @@ void AbuseTest::unusualTextComesOutByteForByte_data()
     QTest::newRow("tabs") << u"\tbtn\t\t"_s;
     QTest::newRow("quotes and backslashes") << u"\"b\\n\"'"_s;
     QTest::newRow("line and paragraph separators") << u"a\u2028b\u2029c"_s;
+    QTest::newRow("pasted line breaks") << u"a\r\nb\rc\nd\r"_s;
 }
 
 void AbuseTest::unusualTextComesOutByteForByte()
