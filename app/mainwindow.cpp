@@ -87,7 +87,6 @@ MainWindow::MainWindow(QWidget *parent)
       m_output(place(new CodeView(this), "编辑框3", {175, 10, 386, 293}))
 {
     setWindowTitle(QStringLiteral("Brevanta"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/brevanta.png")));
 
     m_actionList->addItems({QStringLiteral("——"), QStringLiteral("开始"), QStringLiteral("暂停"),
                             QStringLiteral("停止"), QStringLiteral("返回"), QStringLiteral("跳转"),
