@@ -297,16 +297,13 @@ void MainWindowTest::generatesTheSnippetForEachAction_data()
 
     QTest::newRow("start") << 1 << startSnippet;
     QTest::newRow("pause") << 2 << pauseSnippet;
-    QTest::newRow("stop") << 3
-                          << QByteArray("btn.addEventListener(MouseEvent.CLICK,go );\r\n"
-                                        "function go(event:MouseEvent):void{\r\n"
-                                        "gotoAndPlay(1,\"封面\")\r\n"
-                                        "}\r\n");
-    QTest::newRow("back") << 4
-                          << QByteArray("btn.addEventListener(MouseEvent.CLICK,go );\r\n"
-                                        "function go(event:MouseEvent):void{\r\n"
-                                        "gotoAndPlay(1,\"封面\")\r\n"
-                                        "}\r\n");
+    // Stop and back both return to the cover scene.
+    const QByteArray coverSnippet = "btn.addEventListener(MouseEvent.CLICK,go );\r\n"
+                                    "function go(event:MouseEvent):void{\r\n"
+                                    "gotoAndPlay(1,\"封面\")\r\n"
+                                    "}\r\n";
+    QTest::newRow("stop") << 3 << coverSnippet;
+    QTest::newRow("back") << 4 << coverSnippet;
     QTest::newRow("jump") << 5
                           << QByteArray("btn.addEventListener(MouseEvent.CLICK,go );\r\n"
                                         "function go(event:MouseEvent):void{\r\n"
