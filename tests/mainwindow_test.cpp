@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -377,10 +378,17 @@ void MainWindowTest::copyingGivesTheExactCode()
     auto *view = child<CodeView>("编辑框3");
     QCOMPARE(QApplication::focusWidget(), view);
 
-    // The context menu's Copy goes through the same path.
+    // The context menu's Select All, then, opened again, its Copy.
     QApplication::clipboard()->clear();
-    view->selectAll();
-    view->copy();
+    view->setTextCursor(QTextCursor(view->document()));
+    const auto chooseFromMenu = [view](const QString &action) {
+        const std::unique_ptr<QMenu> menu(view->createStandardContextMenu());
+        auto *item = menu->findChild<QAction *>(action);
+        QVERIFY(item != nullptr && item->isEnabled());
+        item->trigger();
+    };
+    chooseFromMenu(u"select-all"_s);
+    chooseFromMenu(u"edit-copy"_s);
     QCOMPARE(QApplication::clipboard()->text().toUtf8(), expected);
 }
 
