@@ -59,7 +59,7 @@ void CodeView::setCode(std::string code)
     // A lone CR at the end would join a leading LF of the tail into one break in the
     // exact text but not in the display, so that case is shown afresh.
     const bool extends =
-        code.size() >= m_code.size() && code.starts_with(m_code) &&
+        code.starts_with(m_code) &&
         !(m_code.ends_with('\r') && code.size() > m_code.size() && code[m_code.size()] == '\n');
     if (extends) {
         const std::string_view tail = std::string_view(code).substr(m_code.size());

@@ -22,12 +22,12 @@ public:
     // keep up.
     void setCode(std::string code);
 
-    // The exact text between two positions of the displayed document.
-    [[nodiscard]] QString codeBetween(int from, int to) const;
-
 protected:
     [[nodiscard]] QMimeData *createMimeDataFromSelection() const override;
 
 private:
+    // The exact text between two positions of the displayed document.
+    [[nodiscard]] QString codeBetween(int from, int to) const;
+
     std::string m_code;
 };
