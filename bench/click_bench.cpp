@@ -102,7 +102,7 @@ int main(int argc, char *argv[])
         full.show();
         std::string exact = output->code();
         const double replace = medianMs(count >= 10'000 ? 3 : 11, [&] {
-            exact = *generateSnippet("开始", exact, "btnPlay", "onPlay", "");
+            exact = *brevanta::generateSnippet("开始", exact, "btnPlay", "onPlay", "");
             full.setPlainText(QString::fromStdString(exact));
         });
 

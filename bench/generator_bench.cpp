@@ -39,7 +39,7 @@ void bmGenerateSnippet(benchmark::State &state)
     std::size_t produced = 0;
     allocations = 0;
     for (auto _ : state) {
-        auto result = generateSnippet("跳转", output, "btnNext", "onNext", "第二幕");
+        auto result = brevanta::generateSnippet("跳转", output, "btnNext", "onNext", "第二幕");
         produced = result->size();
         benchmark::DoNotOptimize(result);
     }

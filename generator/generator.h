@@ -17,5 +17,3 @@ std::optional<std::string> generateSnippet(std::string_view actionText,
                                            std::string_view sceneName);
 
 } // namespace brevanta
-
-using brevanta::generateSnippet;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+using brevanta::generateSnippet;
+
 namespace {
 
 struct SnippetCase
