@@ -1,6 +1,7 @@
 #include "codeview.h"
 
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -64,14 +65,26 @@ void CodeView::setCode(std::string code)
     if (extends) {
         const std::string_view tail = std::string_view(code).substr(m_code.size());
         if (!tail.empty()) {
-            QTextCursor cursor(document());
-            cursor.movePosition(QTextCursor::End);
-            cursor.insertText(QString::fromUtf8(tail.data(), static_cast<qsizetype>(tail.size())));
+            // The user's selection ends where the tail goes in, and would grow with it.
+            const QTextCursor selection = textCursor();
+            const int anchor = selection.anchor();
+            const int position = selection.position();
+            QTextCursor end(document());
+            end.movePosition(QTextCursor::End);
+            end.insertText(QString::fromUtf8(tail.data(), static_cast<qsizetype>(tail.size())));
+            if (selection.hasSelection()) {
+                QTextCursor kept(document());
+                kept.setPosition(anchor);
+                kept.setPosition(position, QTextCursor::KeepAnchor);
+                setTextCursor(kept);
+            }
         }
     } else {
         setPlainText(QString::fromStdString(code));
     }
     m_code = std::move(code);
+    // The newest code is at the end; show it.
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 QString CodeView::codeBetween(int from, int to) const

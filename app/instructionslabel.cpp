@@ -1,11 +1,51 @@
 #include "instructionslabel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QStyle>
 
+namespace {
+
+// Screen readers read the notes as static text, as they would a label's.
+class AccessibleInstructions : public QAccessibleWidget
+{
+public:
+    explicit AccessibleInstructions(InstructionsLabel *widget)
+        : QAccessibleWidget(widget, QAccessible::StaticText)
+    {}
+
+    [[nodiscard]] QString text(QAccessible::Text type) const override
+    {
+        if (type == QAccessible::Name) {
+            return qobject_cast<const InstructionsLabel *>(widget())->lines().join(u'\n');
+        }
+        return QAccessibleWidget::text(type);
+    }
+};
+
+QAccessibleInterface *accessibleInstructions(const QString &className, QObject *object)
+{
+    auto *notes = qobject_cast<InstructionsLabel *>(object);
+    return className == u"InstructionsLabel" && notes != nullptr ? new AccessibleInstructions(notes)
+                                                                 : nullptr;
+}
+
+} // namespace
+
+InstructionsLabel::InstructionsLabel(QString text, QWidget *parent)
+    : QWidget(parent), m_text(std::move(text))
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleInstructions);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 QStringList InstructionsLabel::lines() const
 {
-    QStringList result = text().split(u'\n');
+    QStringList result = m_text.split(u'\n');
     for (QString &line : result) {
         if (line.endsWith(u'\r')) {
             line.chop(1);
@@ -17,20 +57,15 @@ QStringList InstructionsLabel::lines() const
     return result;
 }
 
-int InstructionsLabel::lineStep() const
-{
-    const auto count = static_cast<int>(std::max<qsizetype>(lines().size(), 1));
-    return std::min(fontMetrics().lineSpacing(), contentsRect().height() / count);
-}
-
 void InstructionsLabel::paintEvent(QPaintEvent * /*event*/)
 {
+    const QStringList shown = lines();
+    const auto count = static_cast<int>(std::max<qsizetype>(shown.size(), 1));
+    const int step = std::min(fontMetrics().lineSpacing(), height() / count);
     QPainter painter(this);
-    const QRect area = contentsRect();
-    const int step = lineStep();
-    int top = area.top();
-    for (const QString &line : lines()) {
-        style()->drawItemText(&painter, QRect(area.left(), top, area.width(), step),
+    int top = 0;
+    for (const QString &line : shown) {
+        style()->drawItemText(&painter, QRect(0, top, width(), step),
                               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, palette(),
                               isEnabled(), line, foregroundRole());
         top += step;

@@ -4,24 +4,17 @@
 #include "generator.h"
 #include "instructionslabel.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <algorithm>
 #include <limits>
 
 namespace {
-
-void identifyApplication()
-{
-    QCoreApplication::setApplicationName(QStringLiteral(BREVANTA_NAME));
-    QCoreApplication::setApplicationVersion(QStringLiteral(BREVANTA_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral(BREVANTA_APP_ID));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/brevanta.png")));
-}
 
 template <typename Widget> Widget *place(Widget *widget, const char *name, QRect geometry)
 {
@@ -55,8 +48,6 @@ void nameBy(QLabel *label, QWidget *field)
 }
 
 } // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(identifyApplication)
 
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent),
@@ -107,9 +98,13 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_generateButton, &QPushButton::clicked, this, &MainWindow::generate);
     connect(m_exitButton, &QPushButton::clicked, this, &QWidget::close);
 
-    fitFontToControls();
+    fitFonts();
     move(50, 50);
+    // The controls were laid out for a 572 x 333 window on Windows, whose classic
+    // frame (3 px borders, a 22 px caption) leaves this client area.
     setFixedSize(566, 308);
+    // A window of fixed size has nothing to maximize to.
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 }
 
 void MainWindow::generate()
@@ -119,42 +114,100 @@ void MainWindow::generate()
     const std::string buttonName = m_buttonNameEdit->text().toStdString();
     const std::string functionName = m_functionNameEdit->text().toStdString();
     const std::string sceneName = m_sceneNameEdit->text().toStdString();
-    if (auto result = generateSnippet(action, output, buttonName, functionName, sceneName)) {
+    if (auto result =
+            brevanta::generateSnippet(action, output, buttonName, functionName, sceneName)) {
         m_output->setCode(std::move(*result));
     }
 }
 
-// The controls keep their fixed geometry on every desktop, so the window's font
-// shrinks from the desktop's default until every label and button text fits.
-void MainWindow::fitFontToControls()
+void MainWindow::changeEvent(QEvent *event)
 {
-    const auto fits = [this](const QFont &font) {
-        constexpr int buttonPadding = 8;
-        const QFontMetrics metrics(font);
-        const auto fitsWidth = [&metrics](const QString &text, int width) {
-            return metrics.horizontalAdvance(text) <= width;
-        };
-        const QStringList lines = m_instructions->lines();
-        // Ideographs fill about one em, so a line step of one em keeps them apart.
-        bool result = QFontInfo(font).pixelSize() * lines.size() <= m_instructions->height();
-        for (const QString &line : lines) {
-            result = result && fitsWidth(line, m_instructions->width());
+    QWidget::changeEvent(event);
+    // Also how a change of the desktop's font arrives.
+    if (event->type() == QEvent::FontChange) {
+        fitFonts();
+    }
+}
+
+// The controls keep their fixed boxes on every desktop. Each one whose text does
+// not fit its box at the window's font gets the largest smaller size at which it
+// does; every other control, the output box first of all, keeps the window's font.
+void MainWindow::fitFonts()
+{
+    const QFont windowFont = font();
+    const auto fit = [&windowFont](QWidget *widget, const auto &fits) {
+        constexpr int smallestPixelSize = 9;
+        const int windowPixelSize = QFontInfo(windowFont).pixelSize();
+        QFont candidate = windowFont;
+        int pixelSize = windowPixelSize;
+        while (pixelSize > smallestPixelSize && !fits(candidate)) {
+            candidate.setPixelSize(--pixelSize);
         }
-        for (const QLabel *label :
-             {m_buttonNameLabel, m_functionNameLabel, m_sceneNameLabel, m_actionLabel}) {
-            result = result && fitsWidth(label->text(), label->width());
+        // Only the size is set, so the family and the rest follow the window.
+        QFont smaller;
+        if (pixelSize < windowPixelSize) {
+            smaller.setPixelSize(pixelSize);
         }
-        for (const QPushButton *button : {m_generateButton, m_exitButton}) {
-            result = result && fitsWidth(button->text(), button->width() - buttonPadding);
-        }
-        return result;
+        widget->setFont(smaller);
     };
 
-    constexpr int smallestPixelSize = 9;
-    QFont candidate = font();
-    for (int pixelSize = QFontInfo(candidate).pixelSize() - 1;
-         !fits(candidate) && pixelSize >= smallestPixelSize; --pixelSize) {
-        candidate.setPixelSize(pixelSize);
+    for (QLabel *label :
+         {m_buttonNameLabel, m_functionNameLabel, m_sceneNameLabel, m_actionLabel}) {
+        const QSize box = label->contentsRect().size();
+        fit(label, [&](const QFont &font) {
+            const QFontMetrics metrics(font);
+            return metrics.horizontalAdvance(label->text()) <= box.width() &&
+                   metrics.height() <= box.height();
+        });
     }
-    setFont(candidate);
+
+    for (QPushButton *button : {m_generateButton, m_exitButton}) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect box =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+        fit(button, [&](const QFont &font) {
+            const QFontMetrics metrics(font);
+            return metrics.horizontalAdvance(button->text()) + margin <= box.width() &&
+                   metrics.height() <= box.height();
+        });
+    }
+
+    // Typed names scroll sideways, so only the height of a line has to fit.
+    for (QLineEdit *edit : {m_buttonNameEdit, m_functionNameEdit, m_sceneNameEdit}) {
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+        const QRect box = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        fit(edit, [&](const QFont &font) { return QFontMetrics(font).height() <= box.height(); });
+    }
+    {
+        QStyleOptionComboBox option;
+        option.initFrom(m_actionList);
+        const QRect box = m_actionList->style()->subControlRect(
+            QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, m_actionList);
+        fit(m_actionList, [&](const QFont &font) {
+            const QFontMetrics metrics(font);
+            for (int i = 0; i < m_actionList->count(); ++i) {
+                if (metrics.horizontalAdvance(m_actionList->itemText(i)) > box.width()) {
+                    return false;
+                }
+            }
+            return metrics.height() <= box.height();
+        });
+    }
+
+    const QStringList lines = m_instructions->lines();
+    const QSize notes = m_instructions->size();
+    fit(m_instructions, [&](const QFont &font) {
+        // Ideographs fill about one em, so lines one em apart keep them apart.
+        if (QFontInfo(font).pixelSize() * lines.size() > notes.height()) {
+            return false;
+        }
+        const QFontMetrics metrics(font);
+        return std::all_of(lines.cbegin(), lines.cend(), [&](const QString &line) {
+            return metrics.horizontalAdvance(line) <= notes.width();
+        });
+    });
 }

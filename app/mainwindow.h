@@ -16,9 +16,12 @@ class MainWindow : public QWidget
 public:
     explicit MainWindow(QWidget *parent = nullptr);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void generate();
-    void fitFontToControls();
+    void fitFonts();
 
     QLabel *const m_buttonNameLabel;
     QLineEdit *const m_buttonNameEdit;

@@ -9,12 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -32,6 +35,35 @@ const QByteArray pauseSnippet = "btn.addEventListener(MouseEvent.CLICK,go );\r\n
                                 "    stop();\r\n"
                                 "}\r\n";
 
+// The smallest rectangle holding every pixel in which two images differ.
+QRect inkBetween(const QImage &blank, const QImage &shown)
+{
+    QRect ink;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (blank.pixel(x, y) != shown.pixel(x, y)) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return ink;
+}
+
+// The size of a text's ink when drawn on its own, with room to spare on every side.
+QSize freeInk(const QString &text, const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    QImage blank(metrics.horizontalAdvance(text) + 4 * metrics.height(), 4 * metrics.height(),
+                 QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::white);
+    QImage shown = blank;
+    QPainter painter(&shown);
+    painter.setFont(font);
+    painter.drawText(2 * metrics.height(), 2 * metrics.height(), text);
+    painter.end();
+    return inkBetween(blank, shown).size();
+}
+
 } // namespace
 
 class MainWindowTest : public WindowTest
@@ -45,7 +77,9 @@ private slots:
     void shouldHaveDefaultValues_data();
     void shouldHaveDefaultValues();
     void shouldHaveDefaultWindowAndListState();
+    void everyTextFitsItsControl_data();
     void everyTextFitsItsControl();
+    void usageNotesShowEveryLine();
 
     void textsFollowTheDesktopPalette();
 
@@ -59,6 +93,9 @@ private slots:
     void eachClickAppendsOneSnippet();
     void copyingGivesTheExactCode();
     void copyingPartOfTheCodeKeepsItsLineEnds();
+    void newestSnippetIsInView();
+    void selectionSurvivesNewSnippets_data();
+    void selectionSurvivesNewSnippets();
     void longPastedNameGoesThroughWhole();
 
     void keyboardAloneGeneratesAndExits();
@@ -81,24 +118,37 @@ private:
         QCOMPARE(view->blockCount(), lines);
         QCOMPARE(view->toPlainText(), QString::fromUtf8(code).replace(u"\r\n"_s, u"\n"_s));
     }
+    // Copies the output box's selection through its own context menu.
+    void copyFromMenu(const char *action) const
+    {
+        auto *view = child<CodeView>("编辑框3");
+        const std::unique_ptr<QMenu> menu(view->createStandardContextMenu());
+        auto *item = menu->findChild<QAction *>(QString::fromUtf8(action));
+        QVERIFY(item != nullptr && item->isEnabled());
+        item->trigger();
+    }
     int exitCodeAfter(const std::function<void()> &action);
+
+    QFont m_desktopFont;
 };
 
 void MainWindowTest::init()
 {
+    m_desktopFont = QApplication::font();
     showWindow();
 }
 
 void MainWindowTest::cleanup()
 {
     m_window.reset();
+    QApplication::setFont(m_desktopFont);
 }
 
 int MainWindowTest::exitCodeAfter(const std::function<void()> &action)
 {
     QTimer::singleShot(0, m_window.get(), action);
     // A window that stays open would hang the test; give up after a while instead.
-    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+    QTimer::singleShot(5000, m_window.get(), [] { QCoreApplication::exit(99); });
     return QApplication::exec();
 }
 
@@ -125,7 +175,7 @@ void MainWindowTest::shouldHaveDefaultValues_data()
     row("组合框1", "QComboBox", {63, 141, 98, 20}, "——", true);
     row("按钮1", "QPushButton", {9, 177, 61, 32}, "一键生成", true);
     row("按钮2", "QPushButton", {97, 177, 61, 32}, "退出", true);
-    row("标签5", "QLabel", {2, 216, 168, 86},
+    row("标签5", "InstructionsLabel", {2, 216, 168, 86},
         "使用说明\r\n生成代码后复制到代码编辑窗口\r\n选中粘贴的代码使用格式套用\r\n即可完成代码制作"
         "\r\n\r\n\r\n"
         "                By:Orvek、Dulme\r\n",
@@ -162,6 +212,8 @@ void MainWindowTest::shouldHaveDefaultValues()
         QCOMPARE(button->text(), text);
     } else if (auto *list = qobject_cast<QComboBox *>(widget)) {
         QCOMPARE(list->currentText(), text);
+    } else if (auto *notes = qobject_cast<InstructionsLabel *>(widget)) {
+        QCOMPARE(notes->text(), text);
     } else if (auto *view = qobject_cast<CodeView *>(widget)) {
         QVERIFY(view->code().empty());
         QVERIFY(view->toPlainText().isEmpty());
@@ -179,10 +231,8 @@ void MainWindowTest::shouldHaveDefaultWindowAndListState()
     QCOMPARE(m_window->windowTitle(), u"Brevanta"_s);
     QCOMPARE(m_window->size(), QSize(566, 308));
     QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
-    QVERIFY(!m_window->windowIcon().isNull());
-    QCOMPARE(m_window->windowIcon().availableSizes().value(0), QSize(128, 128));
-    QCOMPARE(QCoreApplication::applicationName(), u"Brevanta"_s);
-    QCOMPARE(QCoreApplication::applicationVersion(), u"1.2.0.0"_s);
+    QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(m_window->windowFlags() & Qt::WindowCloseButtonHint);
 
     auto *list = child<QComboBox>("组合框1");
     QVERIFY(!list->isEditable());
@@ -200,29 +250,123 @@ void MainWindowTest::shouldHaveDefaultWindowAndListState()
     }
 }
 
+void MainWindowTest::everyTextFitsItsControl_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<bool>("fieldsKeepTheDesktopFont");
+
+    QTest::newRow("desktop default") << 0 << true;
+    QTest::newRow("small desktop font, 7 pt") << 7 << true;
+    QTest::newRow("large desktop font, 16 pt") << 16 << false;
+    QTest::newRow("huge desktop font, 28 pt") << 28 << false;
+}
+
 void MainWindowTest::everyTextFitsItsControl()
 {
+    QFETCH(int, pointSize);
+    QFETCH(bool, fieldsKeepTheDesktopFont);
+
+    if (pointSize > 0) {
+        QFont desktop = QApplication::font();
+        desktop.setPointSize(pointSize);
+        // Arrives as a change of the desktop's font while the window is open.
+        QApplication::setFont(desktop);
+        QTRY_COMPARE(m_window->font(), desktop);
+    }
+    const QFont desktop = QApplication::font();
+    // No text cursor in the fields.
+    child<CodeView>("编辑框3")->setFocus();
+    const auto expectWhole = [](QWidget *control, const QString &text, const QImage &blank,
+                                const QImage &shown) {
+        const QRect ink = inkBetween(blank, shown);
+        const QSize whole = freeInk(text, control->font());
+        QVERIFY2(!ink.isEmpty(), qPrintable(control->objectName()));
+        const QString detail = u"%1: %2x%3 shown, %4x%5 unclipped"_s.arg(control->objectName())
+                                   .arg(ink.width())
+                                   .arg(ink.height())
+                                   .arg(whole.width())
+                                   .arg(whole.height());
+        QVERIFY2(std::abs(ink.width() - whole.width()) <= 1 &&
+                     std::abs(ink.height() - whole.height()) <= 1,
+                 qPrintable(detail));
+    };
+
     for (const char *name : {"标签1", "标签2", "标签3", "标签4"}) {
-        const auto *label = child<QLabel>(name);
-        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), name);
-        QVERIFY2(label->fontMetrics().height() <= label->height(), name);
+        auto *label = child<QLabel>(name);
+        const QString text = label->text();
+        const QImage shown = label->grab().toImage();
+        label->clear();
+        expectWhole(label, text, label->grab().toImage(), shown);
     }
     for (const char *name : {"按钮1", "按钮2"}) {
-        const auto *button = child<QPushButton>(name);
-        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < button->width(), name);
+        auto *button = child<QPushButton>(name);
+        const QString text = button->text();
+        const QImage shown = button->grab().toImage();
+        button->setText({});
+        expectWhole(button, text, button->grab().toImage(), shown);
     }
+    // Ascenders and descenders from both scripts.
+    const QString typed = u"跳转Wgjy"_s;
+    for (const char *name : {"编辑框1", "编辑框2", "编辑框4"}) {
+        auto *edit = child<QLineEdit>(name);
+        const QImage blank = edit->grab().toImage();
+        edit->setText(typed);
+        edit->setCursorPosition(0);
+        expectWhole(edit, typed, blank, edit->grab().toImage());
+        QCOMPARE(edit->font() == desktop, fieldsKeepTheDesktopFont);
+    }
+    auto *list = child<QComboBox>("组合框1");
+    list->setCurrentIndex(5);
+    const QImage shown = list->grab().toImage();
+    list->setItemText(5, {});
+    expectWhole(list, u"跳转"_s, list->grab().toImage(), shown);
+    QCOMPARE(list->font() == desktop, fieldsKeepTheDesktopFont);
 
-    // All seven lines of the usage notes show, the credit line included, each at
-    // least one em apart and none wider than the label.
-    const auto *notes = child<InstructionsLabel>("标签5");
-    const QStringList lines = notes->lines();
-    QCOMPARE(lines.size(), 7);
-    QCOMPARE(lines.constLast(), u"                By:Orvek、Dulme"_s);
-    QVERIFY(notes->lineStep() * lines.size() <= notes->contentsRect().height());
-    QVERIFY(notes->lineStep() >= QFontInfo(notes->font()).pixelSize());
-    for (const QString &line : lines) {
-        QVERIFY2(notes->fontMetrics().horizontalAdvance(line) <= notes->width(), qPrintable(line));
+    // The output box scrolls, so it never needs a smaller font.
+    QCOMPARE(child<CodeView>("编辑框3")->font(), desktop);
+}
+
+void MainWindowTest::usageNotesShowEveryLine()
+{
+    auto *notes = child<InstructionsLabel>("标签5");
+    const QImage image = notes->grab().toImage();
+    const QColor background = notes->palette().color(QPalette::Window);
+    QList<int> inkRows;
+    QList<int> leftmostInk;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) != background) {
+                inkRows << y;
+                leftmostInk << x;
+                break;
+            }
+        }
     }
+    QVERIFY(!inkRows.isEmpty());
+
+    // The credit line: the last run of inked rows, below two empty lines, whole and
+    // inside the label's 86 pixels.
+    qsizetype first = inkRows.size() - 1;
+    while (first > 0 && inkRows.at(first - 1) == inkRows.at(first) - 1) {
+        --first;
+    }
+    const int creditTop = inkRows.at(first);
+    const int creditBottom = inkRows.constLast();
+    QVERIFY2(first > 0, "the credit line runs into the notes above it");
+    const int gap = creditTop - inkRows.at(first - 1) - 1;
+    QVERIFY2(gap >= 2 * 10, qPrintable(u"only %1 empty rows above the credit line"_s.arg(gap)));
+    QVERIFY(creditBottom < 86);
+    // Lines are at most a seventh of the height apart, so this is the seventh.
+    QVERIFY(creditTop > 86 * 5 / 7);
+    const QSize credit = freeInk(u"By:Orvek、Dulme"_s, notes->font());
+    QVERIFY(std::abs(creditBottom - creditTop + 1 - credit.height()) <= 1);
+    // Indented by its sixteen spaces.
+    const int left = *std::min_element(leftmostInk.cbegin() + first, leftmostInk.cend());
+    QVERIFY(left >= QFontMetrics(notes->font()).horizontalAdvance(QString(16, u' ')) - 1);
+
+    // The four lines of instructions fill the rows above.
+    QVERIFY(inkRows.constFirst() < 86 / 7);
+    QVERIFY(inkRows.at(first - 1) >= 86 * 3 / 7);
 }
 
 void MainWindowTest::textsFollowTheDesktopPalette()
@@ -381,14 +525,8 @@ void MainWindowTest::copyingGivesTheExactCode()
     // The context menu's Select All, then, opened again, its Copy.
     QApplication::clipboard()->clear();
     view->setTextCursor(QTextCursor(view->document()));
-    const auto chooseFromMenu = [view](const QString &action) {
-        const std::unique_ptr<QMenu> menu(view->createStandardContextMenu());
-        auto *item = menu->findChild<QAction *>(action);
-        QVERIFY(item != nullptr && item->isEnabled());
-        item->trigger();
-    };
-    chooseFromMenu(u"select-all"_s);
-    chooseFromMenu(u"edit-copy"_s);
+    copyFromMenu("select-all");
+    copyFromMenu("edit-copy");
     QCOMPARE(QApplication::clipboard()->text().toUtf8(), expected);
 }
 
@@ -407,6 +545,62 @@ void MainWindowTest::copyingPartOfTheCodeKeepsItsLineEnds()
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text().toUtf8(),
              QByteArray("function go(event:MouseEvent):void{\r\n    stop();"));
+}
+
+void MainWindowTest::newestSnippetIsInView()
+{
+    enterNames();
+    auto *view = child<CodeView>("编辑框3");
+    const auto shows = [view](int line) {
+        const QTextCursor at(view->document()->findBlockByNumber(line));
+        return view->viewport()->rect().contains(view->cursorRect(at));
+    };
+    for (int click = 1; click <= 10; ++click) {
+        pickAction(click % 2 == 1 ? 1 : 2);
+        clickGenerate();
+        // The snippet of this click is lines 4 * (click - 1) to 4 * click - 1.
+        QVERIFY2(shows(4 * (click - 1)) && shows(4 * click - 1),
+                 qPrintable(QString::number(click)));
+    }
+    QVERIFY(!shows(0));
+}
+
+void MainWindowTest::selectionSurvivesNewSnippets_data()
+{
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QByteArray>("selected");
+
+    QTest::newRow("lines selected with the keyboard")
+        << false << QByteArray("function go(event:MouseEvent):void{\r\nplay();");
+    QTest::newRow("everything, with Ctrl+A") << true << startSnippet;
+}
+
+void MainWindowTest::selectionSurvivesNewSnippets()
+{
+    QFETCH(bool, selectAll);
+    QFETCH(QByteArray, selected);
+
+    enterNames();
+    pickAction(1);
+    clickGenerate();
+    auto *view = child<CodeView>("编辑框3");
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, {10, 10});
+    if (selectAll) {
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    } else {
+        QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(view, Qt::Key_End, Qt::ShiftModifier);
+    }
+
+    pickAction(2);
+    clickGenerate();
+    clickGenerate();
+    QCOMPARE(output(), startSnippet + pauseSnippet + pauseSnippet);
+    QApplication::clipboard()->clear();
+    copyFromMenu("edit-copy");
+    QCOMPARE(QApplication::clipboard()->text().toUtf8(), selected);
 }
 
 void MainWindowTest::longPastedNameGoesThroughWhole()
@@ -465,6 +659,10 @@ void MainWindowTest::controlsCarryAccessibleNames_data()
     row("按钮1", "一键生成", QAccessible::Button);
     row("按钮2", "退出", QAccessible::Button);
     row("编辑框3", "生成的代码", QAccessible::EditableText);
+    row("标签5",
+        "使用说明\n生成代码后复制到代码编辑窗口\n选中粘贴的代码使用格式套用\n即可完成代码制作\n\n\n"
+        "                By:Orvek、Dulme",
+        QAccessible::StaticText);
 }
 
 void MainWindowTest::controlsCarryAccessibleNames()
