@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Drives the real program on Wayland. Weston, the reference compositor, runs on
+# its X11 back end inside the X server that xvfb-run provides, so that pointer
+# and keyboard input sent to Weston's window reach the program as Wayland input;
+# the program itself talks Wayland only. Weston's debug protocol tells where it
+# placed the window and how big it is. Text gets into the program by typing
+# (Latin) and through the Wayland clipboard (Chinese), and out through the
+# clipboard. Usage: wayland_session_test.sh BREVANTA [SCREENSHOT.png]
+# The screenshot shows Weston's whole output, with the program's window on it.
+set -euo pipefail
+export LC_ALL=C.UTF-8
+
+app=$1
+screenshot=${2:-}
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+export XDG_RUNTIME_DIR=$work/runtime WAYLAND_DISPLAY=brevanta-test
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Runs a command until it succeeds, for at most SECONDS.
+# Usage: wait_for SECONDS COMMAND...
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+# No on-screen keyboard: Weston starts one for every text field otherwise.
+cat >"$work/weston.ini" <<'INI'
+[core]
+idle-time=0
+[input-method]
+path=
+INI
+weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 --debug \
+    --socket="$WAYLAND_DISPLAY" --config="$work/weston.ini" >"$work/weston.log" 2>&1 &
+scene() { weston-debug scene-graph 2>/dev/null; }
+wait_for 30 scene >/dev/null || { cat "$work/weston.log" >&2; fail "Weston did not start"; }
+weston_window=$(timeout 30 xdotool search --sync --class '^Weston Compositor$' | head -n 1)
+# Every Wayland request and event, to see when a client has set the clipboard.
+weston-debug proto >"$work/protocol" 2>/dev/null &
+
+# The program's top-level view: its description, then "left top right bottom" of
+# the whole view and of its opaque part, the client area.
+window_view() {
+    scene | awk -v pid="$pid" '
+        /role xdg_toplevel/ && index($0, "PID " pid ",") { found = 1; print; next }
+        found && /position:/ { gsub(/[(),>-]/, " "); printf "%s %s %s %s", $2, $3, $4, $5; next }
+        found && /opaque:/ { gsub(/[][(),>:-]/, " "); printf " %s %s %s %s\n", $2, $3, $4, $5; exit }'
+}
+# Shown once Weston has placed it and it has drawn its client area, and the same
+# on two looks in a row.
+window_shown() {
+    local first second
+    first=$(window_view)
+    grep -q "top-level window 'Brevanta' of io.github.brevanta.Brevanta" <<<"$first" &&
+        [ "$(tail -n 1 <<<"$first" | wc -w)" = 8 ] || return 1
+    second=$(window_view)
+    [ "$first" = "$second" ]
+}
+popup_shown() { scene | grep -q "role xdg_popup, PID $pid,"; }
+popup_gone() { ! popup_shown; }
+
+start_app() {
+    env -u LANG -u LANGUAGE -u LC_ALL -u LC_CTYPE -u LC_MESSAGES QT_QPA_PLATFORM=wayland \
+        "$app" 2>"$work/stderr" &
+    pid=$!
+    wait_for 60 window_shown || { tail -n 40 "$work/stderr" >&2; fail "no window appeared"; }
+    read -r left top right bottom client_left client_top client_right client_bottom \
+        < <(window_view | tail -n 1)
+}
+
+exited() { ! kill -0 "$pid" 2>/dev/null; }
+expect_clean_exit() {
+    local code=0
+    wait_for 30 exited || fail "$1: the program is still running"
+    wait "$pid" || code=$?
+    [ "$code" = 0 ] || { tail -n 40 "$work/stderr" >&2; fail "$1: exit code $code"; }
+}
+
+# A point of the client area, in the coordinates of Weston's output, which
+# fills Weston's window on the X server.
+click_at() { xdotool mousemove --window "$weston_window" "$((client_left + $1))" "$((client_top + $2))" click 1; }
+
+# Clipboard tools need the keyboard focus on Weston, so each step that types
+# first clicks where it types.
+selections() { grep -c 'rq wl_data_device@[0-9]*\.set_selection(wl_data_source' "$work/protocol" || true; }
+more_selections() { [ "$(selections)" -gt "$1" ]; }
+# Clicks at X Y, selects all there and copies; prints what the clipboard got.
+copy_all() {
+    local before
+    before=$(selections)
+    click_at "$1" "$2"
+    xdotool key ctrl+a ctrl+c
+    wait_for 30 more_selections "$before" || fail "nothing was copied"
+    timeout 10 wl-paste --no-newline
+}
+# Puts TEXT on the clipboard, then clicks at X Y and pastes it over what is there.
+paste_at() {
+    local before
+    before=$(selections)
+    wl-copy --foreground "$3" &
+    wait_for 30 more_selections "$before" || fail "wl-copy set no clipboard"
+    click_at "$1" "$2"
+    xdotool key ctrl+a ctrl+v
+}
+
+# Text boxes and buttons, by their centres.
+field1=(110 29)
+field2=(110 69)
+field4=(110 111)
+output=(300 100)
+
+# --- the window as the compositor sees it ---
+start_app
+[ "$((client_right - client_left))x$((client_bottom - client_top))" = 566x308 ] ||
+    fail "client area $((client_right - client_left))x$((client_bottom - client_top))"
+
+# --- fill in the names, generate two snippets, copy them, close from the title bar ---
+click_at "${field1[@]}"
+xdotool type --delay 40 'btn Go'
+[ "$(copy_all "${field1[@]}")" = 'btn Go' ] || fail "typing into 编辑框1"
+click_at "${field1[@]}"
+xdotool key Tab
+xdotool type --delay 40 'onGo'
+[ "$(copy_all "${field2[@]}")" = 'onGo' ] || fail "Tab, then typing into 编辑框2"
+paste_at "${field4[@]}" '第二幕'
+[ "$(copy_all "${field4[@]}")" = '第二幕' ] || fail "pasting into 编辑框4"
+
+click_at "${field2[@]}"
+xdotool key Return Return             # on to 编辑框4, then to the action list
+xdotool key Down Down Down Down Down # 跳转
+xdotool key Tab space                # 一键生成 by keyboard
+click_at 120 150                     # the action list: open it
+wait_for 30 popup_shown || fail "the list did not open"
+xdotool key Up Up Up Up Return # 开始
+wait_for 30 popup_gone || fail "the list did not close"
+click_at 39 193 # 一键生成 by mouse
+copy_all "${output[@]}" >"$work/copied"
+printf '%s' $'btn Go.addEventListener(MouseEvent.CLICK,onGo );\r\nfunction onGo(event:MouseEvent):void{\r\ngotoAndPlay(1,"第二幕")\r\n}\r\nbtn Go.addEventListener(MouseEvent.CLICK,onGo );\r\nfunction onGo(event:MouseEvent):void{\r\nplay();\r\n}\r\n' >"$work/expected"
+cmp "$work/expected" "$work/copied" || {
+    od -c "$work/copied" | head -n 20 >&2
+    fail "the copied code differs from the expected bytes"
+}
+if [ -n "$screenshot" ]; then
+    (cd "$work" && weston-screenshooter) && mv "$work"/wayland-screenshot-*.png "$screenshot"
+fi
+
+# Esc, then a copy: once the copy has arrived, the program has handled the Esc.
+click_at "${output[@]}"
+xdotool key Escape
+copy_all "${output[@]}" >/dev/null
+kill -0 "$pid" 2>/dev/null || fail "Esc closed the window"
+# The close button that Qt draws at the right of its title bar.
+xdotool mousemove --window "$weston_window" "$((right - 17))" "$((top + 15))" click 1
+expect_clean_exit "closing from the title bar"
+
+# --- the exit button ---
+start_app
+click_at 127 193 # 退出
+expect_clean_exit "the exit button"
+
+echo "1 passed, 0 failed"
