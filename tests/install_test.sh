@@ -13,8 +13,11 @@ cmake --install "$build" --prefix "$stage/usr" >/dev/null
 (cd "$stage" && find . -type f | sort) >"$stage.files"
 expected="./usr/bin/brevanta
 ./usr/share/applications/$id.desktop
+./usr/share/doc/brevanta/changelog.gz
+./usr/share/doc/brevanta/copyright
 ./usr/share/icons/hicolor/128x128/apps/$id.png
 ./usr/share/icons/hicolor/scalable/apps/$id.svg
+./usr/share/man/man1/brevanta.1.gz
 ./usr/share/metainfo/$id.metainfo.xml"
 diff <(echo "$expected") "$stage.files" || { echo "FAIL: installed files differ" >&2; exit 1; }
 rm -f "$stage.files"
