@@ -3,8 +3,8 @@
 # start-up) and prints one Markdown table, with the machine it ran on.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-install_missing
-build "$@" >/dev/null
+install_missing "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+build -DBUILD_TESTING=OFF -DBREVANTA_BENCHMARKS=ON "$@" >/dev/null
 bench=$BUILD_DIR/bench
 
 generator=$("$bench/generator_bench" --benchmark_format=csv --benchmark_min_time=0.5 2>/dev/null)

@@ -6,22 +6,33 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${BREVANTA_BUILD_DIR:-$ROOT/build}
 
-# Debian package names, one per tool or library the build, the tests and the
-# screenshots need.
-PACKAGES=(
-    g++ cmake ninja-build pkg-config dpkg-dev file
-    qt6-base-dev qt6-base-dev-tools libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-noto-cjk
-    xvfb xauth xdotool xclip imagemagick x11-utils openbox wmctrl
-    desktop-file-utils appstream binutils-mingw-w64-x86-64
-    clang libclang-rt-14-dev
+# Debian and Ubuntu package names, by what needs them.
+# Building the program: a compiler, CMake, Ninja and Qt's Widgets.
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev)
+# Running it: Qt's X11 and Wayland platform plugins and a Chinese font.
+RUN_PACKAGES=(qt6-qpa-plugins qt6-wayland fonts-noto-cjk)
+# The tests: GoogleTest; X and Wayland sessions driven from outside; the install,
+# package and Windows resource checks; the fuzzer (clang with its runtime).
+TEST_PACKAGES=(
+    libgtest-dev
+    xvfb xauth xdotool xclip x11-utils x11-xserver-utils openbox wmctrl
+    weston wl-clipboard
+    desktop-file-utils appstream dpkg-dev file lintian
+    binutils-mingw-w64-x86-64
+    clang libclang-rt-dev
 )
+# The benchmarks: Google Benchmark, and an X server for the start-up times.
+BENCH_PACKAGES=(libbenchmark-dev xvfb xauth xdotool)
+# Screenshots of the window with a window manager's frame.
+SCREENSHOT_PACKAGES=(xvfb xauth xdotool x11-utils openbox imagemagick)
+# Rendering the icon from its SVG.
+ICON_PACKAGES=(librsvg2-bin imagemagick)
 
+# Installs those of the given packages that are not installed yet.
 install_missing() {
     local missing=()
     local pkg
-    for pkg in "${PACKAGES[@]}"; do
+    for pkg in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$pkg")
         fi
@@ -32,7 +43,8 @@ install_missing() {
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     echo "Installing: ${missing[*]}"
     "${sudo[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # Extra arguments go to CMake's configure step, e.g. -DCMAKE_COMPILE_WARNING_AS_ERROR=ON.

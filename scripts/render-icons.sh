@@ -2,10 +2,10 @@
 # Renders resources/brevanta.svg into the PNGs built into the program and the
 # Windows .ico (16 to 256 pixels, 32-bit with alpha). Run after changing the SVG;
 # the results are kept in the repository so that a build needs neither tool.
-set -euo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")/../resources"
-command -v rsvg-convert >/dev/null && command -v convert >/dev/null ||
-    { echo "needs rsvg-convert (librsvg2-bin) and convert (imagemagick)" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+install_missing "${ICON_PACKAGES[@]}"
+cd "$ROOT/resources"
 
 rsvg-convert -w 128 -h 128 brevanta.svg -o brevanta.png
 rsvg-convert -w 256 -h 256 brevanta.svg -o brevanta@2x.png

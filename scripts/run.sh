@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and opens the window.
+# Installs what is missing, builds the program, and opens the window.
 # Arguments are passed to CMake's configure step.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-install_missing
-build "$@"
+install_missing "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}"
+build -DBUILD_TESTING=OFF "$@"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "No display found: on a headless machine run 'xvfb-run -a scripts/run.sh' instead." >&2
     exit 1

@@ -5,8 +5,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 out=$(realpath -m "${1:-$ROOT/docs/screenshot.png}")
-install_missing
-build >/dev/null
+install_missing "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${SCREENSHOT_PACKAGES[@]}"
+build -DBUILD_TESTING=OFF >/dev/null
 
 shoot() {
     set -euo pipefail

@@ -3,8 +3,8 @@
 # Arguments are passed to CMake's configure step.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-install_missing
-build "$@"
+install_missing "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+build -DBUILD_TESTING=ON "$@"
 cd "$BUILD_DIR"
 # Used only when built with -DBREVANTA_SANITIZE=ON.
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
