@@ -12,7 +12,7 @@ clicks=$(QT_QPA_PLATFORM=offscreen "$bench/click_bench" 2>/dev/null)
 startup=$(xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c "
     '$ROOT/bench/startup.sh' Bare 21 '$bench/bare_window'
     '$ROOT/bench/startup.sh' Bare 21 '$bench/bare_window' --chinese
-    '$ROOT/bench/startup.sh' Brevanta 21 '$BUILD_DIR/app/brevanta'")
+    '$ROOT/bench/startup.sh' Brevanta 21 '$BUILD_DIR/app/qt/brevanta'")
 
 echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/{print $2; exit}' /proc/cpuinfo), $(free -g | awk '/Mem:/{print $2}') GiB; $(date -u +%Y-%m-%d)"
 echo

@@ -9,4 +9,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
     echo "No display found: on a headless machine run 'xvfb-run -a scripts/run.sh' instead." >&2
     exit 1
 fi
-exec "$BUILD_DIR/app/brevanta"
+exec "$BUILD_DIR/app/qt/brevanta"

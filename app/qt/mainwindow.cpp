@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "codeview.h"
+#include "form.h"
 #include "generator.h"
 #include "instructionslabel.h"
 
@@ -13,84 +14,77 @@
 #include <QStyleOption>
 #include <algorithm>
 #include <limits>
+#include <string_view>
+
+namespace form = brevanta::form;
 
 namespace {
 
-template <typename Widget> Widget *place(Widget *widget, const char *name, QRect geometry)
+QString text(std::string_view utf8)
 {
-    widget->setObjectName(QString::fromUtf8(name));
-    widget->setGeometry(geometry);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+template <typename Widget> Widget *place(Widget *widget, const form::Control &control)
+{
+    const form::Rect &box = control.geometry;
+    widget->setObjectName(text(control.name));
+    widget->setGeometry(box.x, box.y, box.width, box.height);
     return widget;
 }
 
-QLineEdit *nameEdit(QWidget *parent, const char *name, QRect geometry)
+QLabel *label(QWidget *parent, const form::Control &control)
 {
-    auto *edit = place(new QLineEdit(parent), name, geometry);
+    return place(new QLabel(text(control.text), parent), control);
+}
+
+QLineEdit *textBox(QWidget *parent, const form::Control &control)
+{
+    auto *edit = place(new QLineEdit(parent), control);
     // Names of any length reach the code whole.
     edit->setMaxLength(std::numeric_limits<int>::max());
     return edit;
 }
 
-QLabel *label(QWidget *parent, const char *name, QRect geometry, const char *text)
+QPushButton *button(QWidget *parent, const form::Control &control)
 {
-    return place(new QLabel(QString::fromUtf8(text), parent), name, geometry);
-}
-
-// Screen readers announce the field by its label, without the label's colon.
-void nameBy(QLabel *label, QWidget *field)
-{
-    label->setBuddy(field);
-    QString name = label->text();
-    if (name.endsWith(u'：')) {
-        name.chop(1);
-    }
-    field->setAccessibleName(name);
+    return place(new QPushButton(text(control.text), parent), control);
 }
 
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent),
-      // Created in the order the Tab key visits them; labels and the output box
-      // are no stops.
-      m_buttonNameLabel(label(this, "标签1", {2, 18, 56, 24}, "按钮名称：")),
-      m_buttonNameEdit(nameEdit(this, "编辑框1", {62, 17, 96, 24})),
-      m_functionNameLabel(label(this, "标签2", {2, 58, 56, 24}, "函数名称：")),
-      m_functionNameEdit(nameEdit(this, "编辑框2", {62, 57, 96, 24})),
-      m_sceneNameLabel(label(this, "标签4", {2, 99, 56, 24}, "跳转名称：")),
-      m_sceneNameEdit(nameEdit(this, "编辑框4", {62, 99, 96, 24})),
-      m_actionLabel(label(this, "标签3", {2, 140, 56, 25}, "代码分类：")),
-      m_actionList(place(new QComboBox(this), "组合框1", {63, 141, 98, 20})),
-      m_generateButton(
-          place(new QPushButton(QStringLiteral("一键生成"), this), "按钮1", {9, 177, 61, 32})),
-      m_exitButton(
-          place(new QPushButton(QStringLiteral("退出"), this), "按钮2", {97, 177, 61, 32})),
+      // Created in the form's order, which is also the Tab key's.
+      m_buttonNameLabel(label(this, form::buttonNameLabel)),
+      m_buttonNameEdit(textBox(this, form::buttonNameEdit)),
+      m_functionNameLabel(label(this, form::functionNameLabel)),
+      m_functionNameEdit(textBox(this, form::functionNameEdit)),
+      m_sceneNameLabel(label(this, form::sceneNameLabel)),
+      m_sceneNameEdit(textBox(this, form::sceneNameEdit)),
+      m_actionLabel(label(this, form::actionLabel)),
+      m_actionList(place(new QComboBox(this), form::actionList)),
+      m_generateButton(button(this, form::generateButton)),
+      m_exitButton(button(this, form::exitButton)),
       m_instructions(
-          place(new InstructionsLabel(QStringLiteral("使用说明\r\n"
-                                                     "生成代码后复制到代码编辑窗口\r\n"
-                                                     "选中粘贴的代码使用格式套用\r\n"
-                                                     "即可完成代码制作\r\n"
-                                                     "\r\n"
-                                                     "\r\n"
-                                                     "                By:Orvek、Dulme\r\n"),
-                                      this),
-                "标签5", {2, 216, 168, 86})),
-      m_output(place(new CodeView(this), "编辑框3", {175, 10, 386, 293}))
+          place(new InstructionsLabel(text(form::instructions.text), this), form::instructions)),
+      m_output(place(new CodeView(this), form::output))
 {
-    setWindowTitle(QStringLiteral("Brevanta"));
+    setWindowTitle(text(form::caption));
 
-    m_actionList->addItems({QStringLiteral("——"), QStringLiteral("开始"), QStringLiteral("暂停"),
-                            QStringLiteral("停止"), QStringLiteral("返回"), QStringLiteral("跳转"),
-                            QStringLiteral("退出")});
+    for (const std::string_view action : form::actions) {
+        m_actionList->addItem(text(action));
+    }
     m_output->setFocusPolicy(Qt::ClickFocus);
 
-    nameBy(m_buttonNameLabel, m_buttonNameEdit);
-    nameBy(m_functionNameLabel, m_functionNameEdit);
-    nameBy(m_sceneNameLabel, m_sceneNameEdit);
-    nameBy(m_actionLabel, m_actionList);
-    m_output->setAccessibleName(QStringLiteral("生成的代码"));
-    m_output->setAccessibleDescription(
-        QStringLiteral("一键生成的 ActionScript 3.0 代码，选中后复制到代码编辑窗口"));
+    // Screen readers announce each field by its label.
+    for (const form::NamedField &named : form::namedFields) {
+        auto *field = findChild<QWidget *>(text(named.field->name));
+        findChild<QLabel *>(text(named.label->name))->setBuddy(field);
+        field->setAccessibleName(text(form::accessibleName(*named.label)));
+    }
+    m_output->setAccessibleName(text(form::outputName));
+    m_output->setAccessibleDescription(text(form::outputDescription));
 
     for (QLineEdit *edit : {m_buttonNameEdit, m_functionNameEdit, m_sceneNameEdit}) {
         connect(edit, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
@@ -99,10 +93,8 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_exitButton, &QPushButton::clicked, this, &QWidget::close);
 
     fitFonts();
-    move(50, 50);
-    // The controls were laid out for a 572 x 333 window on Windows, whose classic
-    // frame (3 px borders, a 22 px caption) leaves this client area.
-    setFixedSize(566, 308);
+    move(form::position.x, form::position.y);
+    setFixedSize(form::clientSize.width, form::clientSize.height);
     // A window of fixed size has nothing to maximize to.
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 }

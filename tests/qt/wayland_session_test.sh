@@ -10,6 +10,18 @@
 set -euo pipefail
 export LC_ALL=C.UTF-8
 
+# On a busy machine Weston's X11 back end has been seen to take no pointer input
+# at all for a whole session; such a session is run again, at most twice.
+if [ -z "${WAYLAND_SESSION_ATTEMPT:-}" ]; then
+    for attempt in 1 2 3; do
+        code=0
+        WAYLAND_SESSION_ATTEMPT=$attempt "$0" "$@" || code=$?
+        [ "$code" = 75 ] || exit "$code"
+        echo "Weston took no pointer input; starting the session again" >&2
+    done
+    exit 1
+fi
+
 app=$1
 screenshot=${2:-}
 work=$(mktemp -d)
@@ -44,7 +56,7 @@ weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 --debug \
     --socket="$WAYLAND_DISPLAY" --config="$work/weston.ini" >"$work/weston.log" 2>&1 &
 scene() { weston-debug scene-graph 2>/dev/null; }
 wait_for 30 scene >/dev/null || { cat "$work/weston.log" >&2; fail "Weston did not start"; }
-weston_window=$(timeout 30 xdotool search --sync --class '^Weston Compositor$' | head -n 1)
+timeout 30 xdotool search --sync --class '^Weston Compositor$' >/dev/null || fail "Weston's window did not appear"
 # Every Wayland request and event, to see when a client has set the clipboard.
 weston-debug proto >"$work/protocol" 2>/dev/null &
 
@@ -76,6 +88,11 @@ start_app() {
     wait_for 60 window_shown || { tail -n 40 "$work/stderr" >&2; fail "no window appeared"; }
     read -r left top right bottom client_left client_top client_right client_bottom \
         < <(window_view | tail -n 1)
+    # The program's connection, as Weston's protocol log names it.
+    client=$(grep 'set_app_id("io.github.brevanta.Brevanta")' "$work/protocol" | tail -n 1 |
+        awk '{print $4}')
+    [ -n "$client" ] || fail "the program's connection is not in the protocol log"
+    pointer=
 }
 
 exited() { ! kill -0 "$pid" 2>/dev/null; }
@@ -86,9 +103,31 @@ expect_clean_exit() {
     [ "$code" = 0 ] || { tail -n 40 "$work/stderr" >&2; fail "$1: exit code $code"; }
 }
 
-# A point of the client area, in the coordinates of Weston's output, which
-# fills Weston's window on the X server.
-click_at() { xdotool mousemove --window "$weston_window" "$((client_left + $1))" "$((client_top + $2))" click 1; }
+# Moves the pointer to X Y of Weston's output, which fills Weston's window at the
+# X screen's top left corner, and waits until Weston has told the program: a click
+# must not reach Weston before the move has. Weston has been seen to miss a move
+# on a busy machine; then the pointer moves again.
+pointer_events() { grep -c "client $client ev wl_pointer@[0-9]*\.\(enter\|motion\)" "$work/protocol" || true; }
+more_pointer_events() { [ "$(pointer_events)" -gt "$1" ]; }
+point_at() {
+    [ "$1,$2" = "$pointer" ] && return 0
+    local before attempt
+    for attempt in 0 1 2 3 4; do
+        before=$(pointer_events)
+        xdotool mousemove "$(($1 + attempt % 2))" "$2"
+        if wait_for 5 more_pointer_events "$before"; then
+            pointer="$1,$2"
+            return 0
+        fi
+    done
+    echo "Weston did not pass the pointer on" >&2
+    exit 75
+}
+# Clicks at a point of the client area.
+click_at() {
+    point_at "$((client_left + $1))" "$((client_top + $2))"
+    xdotool click 1
+}
 
 # Clipboard tools need the keyboard focus on Weston, so each step that types
 # first clicks where it types.
@@ -160,7 +199,8 @@ xdotool key Escape
 copy_all "${output[@]}" >/dev/null
 kill -0 "$pid" 2>/dev/null || fail "Esc closed the window"
 # The close button that Qt draws at the right of its title bar.
-xdotool mousemove --window "$weston_window" "$((right - 17))" "$((top + 15))" click 1
+point_at "$((right - 17))" "$((top + 15))"
+xdotool click 1
 expect_clean_exit "closing from the title bar"
 
 # --- the exit button ---

@@ -1,0 +1,146 @@
+#pragma once
+
+// The main window as data. Every front end builds its window from this, so each
+// number and text of the form is written here once. Texts are UTF-8; positions
+// and sizes are pixels at 96 DPI, controls' in the window's client area.
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace brevanta::form {
+
+struct Point
+{
+    int x;
+    int y;
+};
+
+struct Size
+{
+    int width;
+    int height;
+};
+
+struct Rect
+{
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+enum class Kind {
+    Label,        // one line of text that names the field after it
+    TextBox,      // a single-line text box, empty at start, of any length
+    DropDownList, // a list to pick from, with nothing to type into
+    PushButton,
+    Notes,  // several lines of text, as its line breaks give
+    Output, // the read-only, multi-line box that collects the code
+};
+
+struct Control
+{
+    std::string_view name; // the object name that tests find it by
+    Kind kind;
+    Rect geometry;
+    std::string_view text; // empty for the text boxes, the list and the output
+};
+
+inline constexpr std::string_view caption = "Brevanta";
+// The controls were laid out for a 572 x 333 window on Windows, whose classic
+// frame (3 px borders, a 22 px caption) leaves this client area.
+inline constexpr Size clientSize{566, 308};
+// Where the window's outer frame goes, where the platform lets a program say.
+inline constexpr Point position{50, 50};
+
+inline constexpr Control buttonNameLabel{"标签1", Kind::Label, {2, 18, 56, 24}, "按钮名称："};
+inline constexpr Control buttonNameEdit{"编辑框1", Kind::TextBox, {62, 17, 96, 24}, {}};
+inline constexpr Control functionNameLabel{"标签2", Kind::Label, {2, 58, 56, 24}, "函数名称："};
+inline constexpr Control functionNameEdit{"编辑框2", Kind::TextBox, {62, 57, 96, 24}, {}};
+inline constexpr Control sceneNameLabel{"标签4", Kind::Label, {2, 99, 56, 24}, "跳转名称："};
+inline constexpr Control sceneNameEdit{"编辑框4", Kind::TextBox, {62, 99, 96, 24}, {}};
+inline constexpr Control actionLabel{"标签3", Kind::Label, {2, 140, 56, 25}, "代码分类："};
+inline constexpr Control actionList{"组合框1", Kind::DropDownList, {63, 141, 98, 20}, {}};
+inline constexpr Control generateButton{"按钮1", Kind::PushButton, {9, 177, 61, 32}, "一键生成"};
+inline constexpr Control exitButton{"按钮2", Kind::PushButton, {97, 177, 61, 32}, "退出"};
+inline constexpr Control instructions{"标签5",
+                                      Kind::Notes,
+                                      {2, 216, 168, 86},
+                                      "使用说明\r\n"
+                                      "生成代码后复制到代码编辑窗口\r\n"
+                                      "选中粘贴的代码使用格式套用\r\n"
+                                      "即可完成代码制作\r\n"
+                                      "\r\n"
+                                      "\r\n"
+                                      "                By:Orvek、Dulme\r\n"};
+inline constexpr Control output{"编辑框3", Kind::Output, {175, 10, 386, 293}, {}};
+
+// In the order the window creates them: each label just before the field it
+// names, which is how Windows screen readers find a field's name.
+inline constexpr std::array controls{
+    &buttonNameLabel, &buttonNameEdit, &functionNameLabel, &functionNameEdit,
+    &sceneNameLabel,  &sceneNameEdit,  &actionLabel,       &actionList,
+    &generateButton,  &exitButton,     &instructions,      &output,
+};
+
+// The stops of the Tab key, in the order it visits them.
+inline constexpr std::array tabOrder{
+    &buttonNameEdit, &functionNameEdit, &sceneNameEdit, &actionList, &generateButton, &exitButton,
+};
+
+// Each field and the label that names it.
+struct NamedField
+{
+    const Control *label;
+    const Control *field;
+};
+inline constexpr std::array namedFields{
+    NamedField{&buttonNameLabel, &buttonNameEdit},
+    NamedField{&functionNameLabel, &functionNameEdit},
+    NamedField{&sceneNameLabel, &sceneNameEdit},
+    NamedField{&actionLabel, &actionList},
+};
+
+// The list's items: the placeholder, selected at start, then the six actions.
+inline constexpr std::array<std::string_view, 7> actions{
+    "——", "开始", "暂停", "停止", "返回", "跳转", "退出",
+};
+
+// What screen readers call the output box, and how they describe it.
+inline constexpr std::string_view outputName = "生成的代码";
+inline constexpr std::string_view outputDescription =
+    "一键生成的 ActionScript 3.0 代码，选中后复制到代码编辑窗口";
+
+// A label's text without its closing full-width colon: the name by which screen
+// readers announce the field that the label names.
+constexpr std::string_view accessibleName(const Control &label)
+{
+    constexpr std::string_view colon = "：";
+    std::string_view name = label.text;
+    if (name.ends_with(colon)) {
+        name.remove_suffix(colon.size());
+    }
+    return name;
+}
+
+// Where a control is created among the others.
+constexpr std::size_t creationIndex(const Control *control)
+{
+    return static_cast<std::size_t>(std::find(controls.begin(), controls.end(), control) -
+                                    controls.begin());
+}
+
+// Front ends that take the Tab order from the creation order rely on these.
+static_assert(std::is_sorted(tabOrder.begin(), tabOrder.end(),
+                             [](const Control *a, const Control *b) {
+                                 return creationIndex(a) < creationIndex(b);
+                             }),
+              "the Tab order follows the creation order");
+static_assert(std::all_of(namedFields.begin(), namedFields.end(),
+                          [](const NamedField &named) {
+                              return creationIndex(named.label) + 1 == creationIndex(named.field);
+                          }),
+              "each label is created just before its field");
+
+} // namespace brevanta::form
