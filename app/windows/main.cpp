@@ -1,0 +1,20 @@
+#include "mainwindow.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int show)
+{
+    auto window = brevanta::windows::MainWindow::create(instance);
+    if (window == nullptr) {
+        return 1;
+    }
+    ShowWindow(window->handle(), show);
+
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // The dialog manager gives the window Tab, Enter and Esc.
+        if (window->handle() == nullptr || !IsDialogMessageW(window->handle(), &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return static_cast<int>(message.wParam);
+}
