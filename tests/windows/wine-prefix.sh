@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Makes a fresh 64-bit Wine prefix for the Windows tests, at a given DPI and with
+# the system's user-interface fonts falling back to the installed Chinese font,
+# as a Chinese Windows does. That is this test setup's business: the program
+# needs no such setting on Windows. Usage: wine-prefix.sh PREFIX DPI
+set -euo pipefail
+
+prefix=$1
+dpi=$2
+rm -rf "$prefix"
+mkdir -p "$(dirname "$prefix")"
+export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
+# No Mono or Gecko to install: nothing here needs .NET or a browser engine.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+wineboot --init
+# Wine's own Tahoma and Marlett (the title bar's buttons), which this Wine does
+# not find where Debian puts them.
+cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
+# A desktop of Wine's own inside the X display, as large as the DPI makes a
+# 1024 x 768 screen: Wine draws the windows' frames and title bars as Windows
+# does, with no window manager needed.
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default \
+    /d "$((1024 * dpi / 96))x$((768 * dpi / 96))" /f >/dev/null
+
+cjk=$(fc-match -f '%{file}' 'Noto Sans CJK SC:lang=zh-cn')
+[ -f "$cjk" ] || { echo "no Chinese font: install fonts-noto-cjk" >&2; exit 1; }
+link="$(basename "$cjk"),Noto Sans CJK SC"
+for face in 'Tahoma' 'Microsoft Sans Serif' 'MS Shell Dlg' 'MS Shell Dlg 2' 'Segoe UI'; do
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+        /v "$face" /t REG_MULTI_SZ /d "$link" /f >/dev/null
+done
+wineserver -w

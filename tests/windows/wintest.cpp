@@ -1,0 +1,345 @@
+#include "wintest.h"
+
+#include <algorithm>
+
+namespace wintest {
+
+std::optional<int> quitCode;
+
+std::wstring utf16(std::string_view text)
+{
+    std::wstring result(text.size(), L'\0');
+    result.resize(static_cast<std::size_t>(
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
+                            static_cast<int>(result.size()))));
+    return result;
+}
+
+std::string utf8(std::wstring_view text)
+{
+    std::string result(text.size() * 3, '\0');
+    result.resize(static_cast<std::size_t>(
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
+                            static_cast<int>(result.size()), nullptr, nullptr)));
+    return result;
+}
+
+std::wstring windowText(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::wstring className(HWND window)
+{
+    wchar_t name[64]{};
+    return {name, static_cast<std::size_t>(GetClassNameW(window, name, 64))};
+}
+
+RECT placeInParent(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT *>(&rect), 2);
+    return rect;
+}
+
+namespace {
+
+void runMessages(HWND dialog)
+{
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            quitCode = static_cast<int>(message.wParam);
+            continue;
+        }
+        if (!IsWindow(dialog) || !IsDialogMessageW(dialog, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+}
+
+void send(std::vector<INPUT> inputs)
+{
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+INPUT key(WORD virtualKey, bool up)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+} // namespace
+
+bool processUntil(HWND dialog, const std::function<bool()> &done, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        runMessages(dialog);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return true;
+}
+
+void settle(HWND dialog)
+{
+    // Input goes through the Wine server and comes back as messages; a quiet
+    // spell of 100 ms after the last one means it has all arrived. Timers, such
+    // as the caret's and a button's hover tracking, never stop and do not count.
+    constexpr UINT counted = QS_ALLINPUT & ~QS_TIMER;
+    const auto start = std::chrono::steady_clock::now();
+    auto quietSince = start;
+    while (std::chrono::steady_clock::now() - quietSince < std::chrono::milliseconds(100) &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        if (HIWORD(GetQueueStatus(counted)) != 0) {
+            quietSince = std::chrono::steady_clock::now();
+        }
+        runMessages(dialog);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, counted);
+    }
+}
+
+void pressKey(WORD virtualKey, std::initializer_list<WORD> modifiers)
+{
+    std::vector<INPUT> inputs;
+    for (const WORD modifier : modifiers) {
+        inputs.push_back(key(modifier, false));
+    }
+    inputs.push_back(key(virtualKey, false));
+    inputs.push_back(key(virtualKey, true));
+    for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) {
+        inputs.push_back(key(*it, true));
+    }
+    send(inputs);
+}
+
+void typeText(std::wstring_view text)
+{
+    std::vector<INPUT> inputs;
+    for (const wchar_t unit : text) {
+        for (const bool up : {false, true}) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = static_cast<WORD>(unit);
+            input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+            inputs.push_back(input);
+        }
+    }
+    send(inputs);
+}
+
+void clickAt(POINT screen, HWND dialog, bool right)
+{
+    // Every event carries the position, so that none lands where the cursor was.
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    const auto at = [&](DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = MulDiv(screen.x, 65535, width - 1);
+        input.mi.dy = MulDiv(screen.y, 65535, height - 1);
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
+        return input;
+    };
+    send({at(0)});
+    processUntil(dialog, [screen] {
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        return cursor.x == screen.x && cursor.y == screen.y;
+    });
+    send({at(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN),
+          at(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP)});
+}
+
+POINT centreOf(HWND control)
+{
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+std::wstring clipboardText()
+{
+    std::wstring text;
+    if (OpenClipboard(nullptr)) {
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto *chars = static_cast<const wchar_t *>(GlobalLock(data))) {
+                text = chars;
+                GlobalUnlock(data);
+            }
+        }
+        CloseClipboard();
+    }
+    return text;
+}
+
+void setClipboardText(std::wstring_view text)
+{
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    auto *chars = static_cast<wchar_t *>(GlobalLock(data));
+    std::copy(text.begin(), text.end(), chars);
+    chars[text.size()] = L'\0';
+    GlobalUnlock(data);
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, data);
+    CloseClipboard();
+}
+
+Image capture(HWND window)
+{
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    Image image;
+    image.width = rect.right - rect.left;
+    image.height = rect.bottom - rect.top;
+    // From the window's own drawing surface: what reaches the screen may lag.
+    HDC screen = GetWindowDC(window);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = image.width;
+    info.bmiHeader.biHeight = -image.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void *bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, image.width, image.height, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto *pixels = static_cast<const COLORREF *>(bits);
+    image.pixels.assign(pixels, pixels + static_cast<std::ptrdiff_t>(image.width) * image.height);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, screen);
+    return image;
+}
+
+RECT inkBetween(const Image &before, const Image &after)
+{
+    RECT ink{after.width, after.height, -1, -1};
+    for (int y = 0; y < after.height; ++y) {
+        for (int x = 0; x < after.width; ++x) {
+            if (before.at(x, y) != after.at(x, y)) {
+                ink.left = std::min<LONG>(ink.left, x);
+                ink.top = std::min<LONG>(ink.top, y);
+                ink.right = std::max<LONG>(ink.right, x + 1);
+                ink.bottom = std::max<LONG>(ink.bottom, y + 1);
+            }
+        }
+    }
+    return ink.right < 0 ? RECT{} : ink;
+}
+
+SIZE freeInk(std::wstring_view text, HFONT font)
+{
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    const HGDIOBJ oldFont = SelectObject(memory, font);
+    SIZE extent{};
+    GetTextExtentPoint32W(memory, text.data(), static_cast<int>(text.size()), &extent);
+    const int width = extent.cx + 4 * extent.cy;
+    const int height = 4 * extent.cy;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void *bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    const RECT all{0, 0, width, height};
+    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    GdiFlush();
+    Image blank{width, height, {}};
+    const auto *pixels = static_cast<const COLORREF *>(bits);
+    blank.pixels.assign(pixels, pixels + static_cast<std::ptrdiff_t>(width) * height);
+    SetBkMode(memory, TRANSPARENT);
+    TextOutW(memory, 2 * extent.cy, 2 * extent.cy, text.data(), static_cast<int>(text.size()));
+    GdiFlush();
+    Image drawn{width, height, {}};
+    drawn.pixels.assign(pixels, pixels + static_cast<std::ptrdiff_t>(width) * height);
+    SelectObject(memory, oldBitmap);
+    SelectObject(memory, oldFont);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    const RECT ink = inkBetween(blank, drawn);
+    return {ink.right - ink.left, ink.bottom - ink.top};
+}
+
+void WindowTest::SetUp()
+{
+    quitCode.reset();
+    m_window = brevanta::windows::MainWindow::create(GetModuleHandleW(nullptr));
+    ASSERT_NE(m_window, nullptr);
+    ShowWindow(window(), SW_SHOWNORMAL);
+    SetForegroundWindow(window());
+    ASSERT_TRUE(processUntil([this] { return GetForegroundWindow() == window(); }));
+    settle();
+}
+
+void WindowTest::TearDown()
+{
+    m_window.reset();
+    wintest::settle(nullptr);
+}
+
+HWND WindowTest::control(const char *name) const
+{
+    HWND found = m_window->control(name);
+    EXPECT_NE(found, nullptr) << "no control named " << name;
+    return found;
+}
+
+void WindowTest::clickControl(const char *name) const
+{
+    clickAt(centreOf(control(name)), window());
+    settle();
+}
+
+void WindowTest::typeInto(const char *name, std::wstring_view text) const
+{
+    HWND edit = control(name);
+    clickAt(centreOf(edit), window());
+    settle();
+    ASSERT_EQ(GetFocus(), edit) << name;
+    pressKey('A', {VK_CONTROL});
+    typeText(text);
+    ASSERT_TRUE(processUntil([&] { return windowText(edit) == text; }))
+        << name << " shows " << utf8(windowText(edit));
+}
+
+void WindowTest::pickAction(int index) const
+{
+    HWND list = control("组合框1");
+    SetFocus(list);
+    pressKey(VK_HOME);
+    for (int i = 0; i < index; ++i) {
+        pressKey(VK_DOWN);
+    }
+    ASSERT_TRUE(processUntil([&] { return SendMessageW(list, CB_GETCURSEL, 0, 0) == index; }));
+    settle();
+}
+
+std::string WindowTest::shownCode() const
+{
+    return utf8(windowText(control("编辑框3")));
+}
+
+} // namespace wintest

@@ -1,0 +1,96 @@
+#pragma once
+
+// The ground of the Windows tests: the real window, driven by real keyboard and
+// mouse input through SendInput, its controls found by their object names, and
+// what the user sees read back from the controls, the screen and the clipboard.
+
+#include "mainwindow.h"
+
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <windows.h>
+
+namespace wintest {
+
+std::wstring utf16(std::string_view text);
+std::string utf8(std::wstring_view text);
+std::wstring windowText(HWND window);
+std::wstring className(HWND window);
+// A window's rectangle in its parent's client coordinates.
+RECT placeInParent(HWND window);
+
+// The exit code of the WM_QUIT that the message loop has met, if any.
+extern std::optional<int> quitCode;
+
+// Runs the window's messages, as the program's loop does, until `done` holds or
+// the time is up; returns whether it holds.
+bool processUntil(HWND dialog, const std::function<bool()> &done,
+                  std::chrono::milliseconds limit = std::chrono::seconds(10));
+// Runs the window's messages until none have come for a moment.
+void settle(HWND dialog);
+
+// Real input, as from the keyboard and the mouse.
+void pressKey(WORD key, std::initializer_list<WORD> modifiers = {});
+void typeText(std::wstring_view text);
+void clickAt(POINT screen, HWND dialog = nullptr, bool right = false);
+// The centre of a control, on the screen.
+POINT centreOf(HWND control);
+
+std::wstring clipboardText();
+void setClipboardText(std::wstring_view text);
+
+// What the screen shows of a window: 32-bit pixels, row by row.
+struct Image
+{
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> pixels;
+    [[nodiscard]] COLORREF at(int x, int y) const
+    {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
+};
+Image capture(HWND window);
+// The smallest rectangle holding every pixel in which two images differ.
+RECT inkBetween(const Image &before, const Image &after);
+// The size of a text's ink when drawn on its own, with room on every side.
+SIZE freeInk(std::wstring_view text, HFONT font);
+
+class WindowTest : public testing::Test
+{
+public:
+    // A control by its object name; fails the test if there is none.
+    HWND control(const char *name) const;
+    [[nodiscard]] HWND window() const { return m_window->handle(); }
+    [[nodiscard]] const brevanta::windows::MainWindow &mainWindow() const { return *m_window; }
+
+    bool processUntil(const std::function<bool()> &done,
+                      std::chrono::milliseconds limit = std::chrono::seconds(10)) const
+    {
+        return wintest::processUntil(window(), done, limit);
+    }
+    void settle() const { wintest::settle(window()); }
+
+    // Clicks into a text box and types, then checks that the text arrived.
+    void typeInto(const char *name, std::wstring_view text) const;
+    // Picks a row of the action list from the keyboard.
+    void pickAction(int index) const;
+    void clickControl(const char *name) const;
+    // The output box's text, as UTF-8, line ends and all.
+    [[nodiscard]] std::string shownCode() const;
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<brevanta::windows::MainWindow> m_window;
+};
+
+} // namespace wintest
