@@ -18,8 +18,16 @@ TEST_PACKAGES=(
     xvfb xauth xdotool xclip x11-utils x11-xserver-utils openbox wmctrl
     weston wl-clipboard
     desktop-file-utils appstream dpkg-dev file lintian
-    binutils-mingw-w64-x86-64
     clang libclang-rt-dev
+)
+# Building the Windows programs: MinGW-w64 for both machines, and NSIS for the
+# installer.
+WINDOWS_BUILD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix nsis)
+# Testing them under Wine: 64-bit Wine with its own fonts, Chinese text through
+# fontconfig's font, GoogleTest's sources, and the tools that read the programs.
+WINDOWS_TEST_PACKAGES=(
+    wine wine64 fonts-wine fontconfig fonts-noto-cjk googletest icoutils
+    binutils-mingw-w64-x86-64 xvfb xauth
 )
 # The benchmarks: Google Benchmark, and an X server for the start-up times.
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth xdotool)
@@ -47,8 +55,16 @@ install_missing() {
         apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# Extra arguments go to CMake's configure step, e.g. -DCMAKE_COMPILE_WARNING_AS_ERROR=ON.
-build() {
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BREVANTA_BUILD_TYPE:-RelWithDebInfo}" "$@"
-    cmake --build "$BUILD_DIR"
+# Configures and builds into a folder; extra arguments go to CMake's configure
+# step, e.g. -DCMAKE_COMPILE_WARNING_AS_ERROR=ON.
+build_in() {
+    local dir=$1
+    shift
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${BREVANTA_BUILD_TYPE:-RelWithDebInfo}" "$@"
+    cmake --build "$dir"
 }
+
+build() { build_in "$BUILD_DIR" "$@"; }
+
+# The CMake toolchain file for Windows on a machine: x86_64 or i686.
+windows_toolchain() { echo "$ROOT/scripts/toolchains/mingw-w64-$1.cmake"; }

@@ -1,11 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless.
+# Installs what is missing, builds, and runs every test headless: the Linux
+# program's, then the Windows programs', built with MinGW-w64 and run under Wine.
 # Arguments are passed to CMake's configure step.
+# BREVANTA_WINDOWS=0 leaves the Windows programs out.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-install_missing "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+windows=${BREVANTA_WINDOWS:-1}
+packages=("${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
+if [ "$windows" = 1 ]; then
+    packages+=("${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}")
+fi
+install_missing "${packages[@]}"
+
 build -DBUILD_TESTING=ON "$@"
-cd "$BUILD_DIR"
 # Used only when built with -DBREVANTA_SANITIZE=ON.
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j "$(nproc)"
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD_DIR" --output-on-failure --no-tests=error \
+    -j "$(nproc)"
+
+[ "$windows" = 1 ] || exit 0
+for machine in x86_64 i686; do
+    dir=$BUILD_DIR-windows-$machine
+    build_in "$dir" -DCMAKE_TOOLCHAIN_FILE="$(windows_toolchain "$machine")" -DBUILD_TESTING=ON "$@"
+    # Wine's windows need an X display, large enough for its desktop at 192 DPI.
+    xvfb-run -a -s "-screen 0 2200x1700x24" \
+        ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$(nproc)"
+done
