@@ -1,18 +1,41 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, runs the three benchmarks (generator, click,
-# start-up) and prints one Markdown table, with the machine it ran on.
+# Installs what is missing, builds, runs the benchmarks (generator, click,
+# start-up; on Linux, and for the Windows program under Wine) and prints them as
+# Markdown tables, with the machine they ran on.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-install_missing "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+install_missing "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" \
+    "${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
 build -DBUILD_TESTING=OFF -DBREVANTA_BENCHMARKS=ON "$@" >/dev/null
 bench=$BUILD_DIR/bench
+for machine in x86_64 i686; do
+    BREVANTA_BUILD_TYPE=Release build_in "$BUILD_DIR-windows-$machine-bench" \
+        -DCMAKE_TOOLCHAIN_FILE="$(windows_toolchain "$machine")" -DBUILD_TESTING=OFF \
+        -DBREVANTA_BENCHMARKS="$([ "$machine" = x86_64 ] && echo ON || echo OFF)" >/dev/null
+done
+windows=$BUILD_DIR-windows-x86_64-bench
 
 generator=$("$bench/generator_bench" --benchmark_format=csv --benchmark_min_time=0.5 2>/dev/null)
-clicks=$(QT_QPA_PLATFORM=offscreen "$bench/click_bench" 2>/dev/null)
+clicks=$(QT_QPA_PLATFORM=offscreen "$bench/qt/click_bench" 2>/dev/null)
 startup=$(xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c "
-    '$ROOT/bench/startup.sh' Bare 21 '$bench/bare_window'
-    '$ROOT/bench/startup.sh' Bare 21 '$bench/bare_window' --chinese
-    '$ROOT/bench/startup.sh' Brevanta 21 '$BUILD_DIR/app/qt/brevanta'")
+    '$ROOT/bench/qt/startup.sh' Bare 21 '$bench/qt/bare_window'
+    '$ROOT/bench/qt/startup.sh' Bare 21 '$bench/qt/bare_window' --chinese
+    '$ROOT/bench/qt/startup.sh' Brevanta 21 '$BUILD_DIR/app/qt/brevanta'")
+
+# The Windows program under Wine, in a prefix of its own.
+wine_bench() {
+    set -euo pipefail
+    prefix=$(mktemp -d)
+    trap 'wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
+    "$ROOT/tests/windows/wine-prefix.sh" "$prefix/wine" 96 >/dev/null 2>&1
+    export WINEPREFIX=$prefix/wine WINEDEBUG=-all
+    dos() { echo "Z:${1//\//\\}"; }
+    wine "$windows/bench/windows/click_bench.exe"
+    wine "$windows/bench/windows/startup_bench.exe" "$(dos "$windows/bench/windows/bare_window.exe")" Bare 21
+    wine "$windows/bench/windows/startup_bench.exe" "$(dos "$windows/app/windows/brevanta.exe")" Brevanta 21
+}
+export ROOT windows
+wine_results=$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f wine_bench); wine_bench" | tr -d '\r')
 
 echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/{print $2; exit}' /proc/cpuinfo), $(free -g | awk '/Mem:/{print $2}') GiB; $(date -u +%Y-%m-%d)"
 echo
@@ -50,3 +73,25 @@ echo "$startup" | awk '
         printf "| start-up time vs window with one Chinese label | median of 21 | %.1f ms | %.1f ms | %.2fx | - |\n", t / 1000, ct / 1000, t / ct
         printf "| peak memory vs window with one Chinese label | VmHWM when shown | %.1f MB | %.1f MB | %.2fx | - |\n", m / 1024, cm / 1024, m / cm
     }'
+
+echo
+echo "Windows program under Wine $(wine --version 2>/dev/null | sed 's/^wine-//'): Wine's controls, not Windows'."
+echo
+echo "| benchmark | case | Brevanta | reference | ratio | target |"
+echo "|---|---|---:|---:|---:|---|"
+echo "$wine_results" | awk -F, '/^[0-9]+,/ {
+    speedup = $4 / $3
+    target = $1 >= 100000 ? (speedup >= 30 ? ">= 30x: holds" : ">= 30x: MISSED") : ($1 <= 1000 ? ($3 < 16 ? "< 16 ms: holds" : "< 16 ms: MISSED") : "-")
+    printf "| click vs whole text set | %d snippets (%.1f MB) | %.1f ms | %.1f ms | %.0fx faster | %s |\n", $1, $2 / 1e6, $3, $4, speedup, target
+    printf "| click vs appending to the bare control | %d snippets | %.1f ms | %.1f ms | %.2fx | - |\n", $1, $3, $5, $3 / $5
+}'
+echo "$wine_results" | awk '/^[0-9]+ [0-9]+$/ { t[++n] = $1; m[n] = $2 }
+    END {
+        tr = t[2] / t[1]; mr = m[2] / m[1]
+        printf "| start-up vs bare window with one Chinese label | median of 21 | %.1f ms | %.1f ms | %.2fx | <= 1.2x: %s |\n", t[2] / 1000, t[1] / 1000, tr, tr <= 1.2 ? "holds" : "MISSED"
+        printf "| peak memory vs bare window with one Chinese label | peak working set | %.1f MB | %.1f MB | %.2fx | <= 1.2x: %s |\n", m[2] / 1024, m[1] / 1024, mr, mr <= 1.2 ? "holds" : "MISSED"
+    }'
+for machine in x86_64 i686; do
+    size=$(stat -c %s "$BUILD_DIR-windows-$machine-bench/app/windows/brevanta.exe")
+    printf '| program size | %s brevanta.exe, static, stripped | %d KB | | | - |\n' "$machine" "$((size / 1024))"
+done

@@ -597,8 +597,9 @@ void MainWindow::generate()
 void MainWindow::showCode(std::string code)
 {
     HWND output = m_controls[indexOf(form::output)];
+    bool selection = false;
     if (code.starts_with(m_code)) {
-        // Only the new snippet goes in, and the user's selection stays.
+        // Only the new snippet goes in, at the end, where the caret then shows it.
         const std::wstring tail =
             m_shown.append(utf16(std::string_view(code).substr(m_code.size())));
         DWORD start = 0;
@@ -608,23 +609,33 @@ void MainWindow::showCode(std::string code)
         const int length = GetWindowTextLengthW(output);
         SendMessageW(output, EM_SETSEL, static_cast<WPARAM>(length), length);
         SendMessageW(output, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(tail.c_str()));
-        SendMessageW(output, EM_SETSEL, start, static_cast<LPARAM>(end));
+        // A selection that the user made stays, drawn once it is back.
+        selection = start != end;
+        if (selection) {
+            SetWindowRedraw(output, FALSE);
+            SendMessageW(output, EM_SETSEL, start, static_cast<LPARAM>(end));
+        }
     } else {
         m_shown.clear();
         SetWindowTextW(output, m_shown.append(utf16(code)).c_str());
+        selection = true;
     }
     m_code = std::move(code);
 
-    // The newest code is at the end: scroll so that the last line is the bottom one.
-    RECT format{};
-    SendMessageW(output, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-    HDC dc = GetDC(output);
-    const TextSize line = measure(dc, GetWindowFont(output), L"");
-    ReleaseDC(output, dc);
-    const int visible = std::max<int>(1, (format.bottom - format.top) / line.metrics.tmHeight);
-    const auto count = static_cast<int>(SendMessageW(output, EM_GETLINECOUNT, 0, 0));
-    const auto first = static_cast<int>(SendMessageW(output, EM_GETFIRSTVISIBLELINE, 0, 0));
-    SendMessageW(output, EM_LINESCROLL, 0, std::max(0, count - visible) - first);
+    if (selection) {
+        // The caret is not at the end: scroll so that the last line is the bottom one.
+        RECT format{};
+        SendMessageW(output, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        HDC dc = GetDC(output);
+        const TextSize line = measure(dc, GetWindowFont(output), L"");
+        ReleaseDC(output, dc);
+        const int visible = std::max<int>(1, (format.bottom - format.top) / line.metrics.tmHeight);
+        const auto count = static_cast<int>(SendMessageW(output, EM_GETLINECOUNT, 0, 0));
+        const auto first = static_cast<int>(SendMessageW(output, EM_GETFIRSTVISIBLELINE, 0, 0));
+        SendMessageW(output, EM_LINESCROLL, 0, std::max(0, count - visible) - first);
+        SetWindowRedraw(output, TRUE);
+        RedrawWindow(output, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+    }
 }
 
 void MainWindow::copyExactSelection()

@@ -35,6 +35,9 @@ public:
     // The exact code, as last handed to the output box.
     [[nodiscard]] const std::string &code() const { return m_code; }
     [[nodiscard]] UINT dpi() const { return m_dpi; }
+    // Makes `code` the output box's code: only its new tail is added when it
+    // extends the current code, as each click's result does.
+    void showCode(std::string code);
 
 private:
     explicit MainWindow(UINT dpi);
@@ -57,7 +60,6 @@ private:
     void layOut();
     void fitFonts();
     void generate();
-    void showCode(std::string code);
     void copyExactSelection();
     void focusNextStop();
 

@@ -394,6 +394,13 @@ TEST_F(Window, copyingGivesTheExactCode)
     settle();
     EXPECT_EQ(utf8(clipboardText()), std::string(startSnippet) + std::string(pauseSnippet));
 
+    // The output box's own context menu: Select All, then Copy.
+    setClipboardText(L"not copied");
+    clickControl("编辑框3");
+    chooseFromContextMenu(window(), control("编辑框3"), 'A');
+    chooseFromContextMenu(window(), control("编辑框3"), 'C');
+    EXPECT_EQ(utf8(clipboardText()), std::string(startSnippet) + std::string(pauseSnippet));
+
     // Part of it: the second line and the first of the next, from the keyboard.
     pressKey(VK_HOME, {VK_CONTROL});
     pressKey(VK_DOWN);

@@ -162,6 +162,45 @@ void clickAt(POINT screen, HWND dialog, bool right)
           at(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP)});
 }
 
+namespace {
+
+struct MenuChoice
+{
+    WORD key;
+    volatile LONG done;
+};
+
+// Waits for a context menu to open, then presses the key that picks the item.
+DWORD WINAPI pickWhenOpen(void *parameter)
+{
+    auto *choice = static_cast<MenuChoice *>(parameter);
+    for (int tries = 0; tries < 1000; ++tries) {
+        HWND menu = FindWindowW(L"#32768", nullptr);
+        if (menu != nullptr && IsWindowVisible(menu)) {
+            Sleep(100);
+            pressKey(choice->key);
+            break;
+        }
+        Sleep(10);
+    }
+    InterlockedExchange(&choice->done, 1);
+    return 0;
+}
+
+} // namespace
+
+void chooseFromContextMenu(HWND dialog, HWND control, WORD key)
+{
+    // The menu runs its own loop until it is closed, so another thread picks.
+    MenuChoice choice{key, 0};
+    HANDLE picker = CreateThread(nullptr, 0, pickWhenOpen, &choice, 0, nullptr);
+    clickAt(centreOf(control), dialog, true);
+    processUntil(dialog, [&choice] { return choice.done != 0; });
+    WaitForSingleObject(picker, 10'000);
+    CloseHandle(picker);
+    settle(dialog);
+}
+
 POINT centreOf(HWND control)
 {
     RECT rect{};

@@ -42,6 +42,10 @@ void clickAt(POINT screen, HWND dialog = nullptr, bool right = false);
 // The centre of a control, on the screen.
 POINT centreOf(HWND control);
 
+// Right-clicks a control and picks the item of its context menu that a key
+// chooses, as the user would with the mouse and then the keyboard.
+void chooseFromContextMenu(HWND dialog, HWND control, WORD key);
+
 std::wstring clipboardText();
 void setClipboardText(std::wstring_view text);
 

@@ -1,0 +1,52 @@
+// The floor for start-up: a window of the same size, on the same common controls,
+// with one label of Chinese text in the system's message font.
+#include <commctrl.h>
+#include <windows.h>
+
+namespace {
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int show)
+{
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = L"BareWindow";
+    RegisterClassExW(&windowClass);
+    constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    RECT outer{0, 0, 566, 308};
+    AdjustWindowRectEx(&outer, style, FALSE, 0);
+    HWND window =
+        CreateWindowExW(0, L"BareWindow", L"Bare", style, 50, 50, outer.right - outer.left,
+                        outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    HWND label =
+        CreateWindowExW(0, WC_STATICW, L"使用说明 生成代码后复制到代码编辑窗口",
+                        WS_CHILD | WS_VISIBLE, 10, 10, 400, 24, window, nullptr, instance, nullptr);
+    SendMessageW(label, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(CreateFontIndirectW(&metrics.lfMessageFont)), FALSE);
+    ShowWindow(window, show);
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
