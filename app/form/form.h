@@ -124,12 +124,29 @@ constexpr std::string_view accessibleName(const Control &label)
     return name;
 }
 
-// Where a control is created among the others.
+// Where a control is created among the others. Matched by object name, which
+// is unique: comparing the addresses of distinct objects is not a constant
+// expression under every compiler's instrumentation.
 constexpr std::size_t creationIndex(const Control *control)
 {
-    return static_cast<std::size_t>(std::find(controls.begin(), controls.end(), control) -
-                                    controls.begin());
+    return static_cast<std::size_t>(
+        std::find_if(controls.begin(), controls.end(),
+                     [control](const Control *c) { return c->name == control->name; }) -
+        controls.begin());
 }
+
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                if (controls[i]->name == controls[j]->name) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }(),
+    "every object name is unique");
 
 // Front ends that take the Tab order from the creation order rely on these.
 static_assert(std::is_sorted(tabOrder.begin(), tabOrder.end(),
