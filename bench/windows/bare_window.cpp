@@ -1,7 +1,8 @@
 // The floor for start-up: a window of the same size, on the same common controls,
 // with one label of Chinese text in the system's message font.
-#include <commctrl.h>
 #include <windows.h>
+
+#include <commctrl.h>
 
 namespace {
 

@@ -1,12 +1,13 @@
 // Start-up of a Windows program: from starting the process to its window being
 // shown and idle, and its peak working set at that moment; the median of RUNS.
 // Prints "microseconds kilobytes". Usage: startup_bench PROGRAM TITLE RUNS
+#include <windows.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <psapi.h>
 #include <string>
 #include <vector>
-#include <windows.h>
 
 namespace {
 

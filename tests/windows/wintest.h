@@ -6,6 +6,8 @@
 
 #include "mainwindow.h"
 
+#include <windows.h>
+
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -14,7 +16,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include <windows.h>
 
 namespace wintest {
 
