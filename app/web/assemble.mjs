@@ -1,0 +1,54 @@
+// Puts the page together into one file that needs nothing else: the form's parts,
+// the style, the generator's module (its WebAssembly inside) and the page's
+// script, the icon as a data URL, and a Content-Security-Policy that lets in
+// exactly these inline parts and nothing from the network.
+// Usage: node assemble.mjs OUT SHELL HEAD BODY STYLE... -- SCRIPT... -- ICON
+import { createHash } from 'node:crypto';
+import { readFileSync, writeFileSync } from 'node:fs';
+
+const [out, shell, head, body, ...rest] = process.argv.slice(2);
+const firstSeparator = rest.indexOf('--');
+const secondSeparator = rest.indexOf('--', firstSeparator + 1);
+if (!out || firstSeparator < 0 || secondSeparator < 0 || secondSeparator + 2 !== rest.length) {
+    console.error('usage: node assemble.mjs OUT SHELL HEAD BODY STYLE... -- SCRIPT... -- ICON');
+    process.exit(2);
+}
+const read = (file) => readFileSync(file, 'utf8');
+const joined = (files) => files.map(read).join('\n');
+const style = joined(rest.slice(0, firstSeparator));
+const script = joined(rest.slice(firstSeparator + 1, secondSeparator));
+const icon = readFileSync(rest[secondSeparator + 1]);
+
+for (const [name, text, end] of [['style', style, '</style'], ['script', script, '</script']]) {
+    if (text.toLowerCase().includes(end)) {
+        console.error(`the ${name} contains ${end}, which would end it early`);
+        process.exit(1);
+    }
+}
+
+const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+const policy = [
+    "default-src 'none'",
+    `script-src ${hash(script)} 'wasm-unsafe-eval'`,
+    `style-src ${hash(style)}`,
+    'img-src data:',
+    "base-uri 'none'",
+    "form-action 'none'",
+].join('; ');
+
+const parts = {
+    csp: policy,
+    head: read(head).trim(),
+    icon: `data:image/png;base64,${icon.toString('base64')}`,
+    style,
+    body: read(body).trim(),
+    script,
+};
+// A function as the replacement, so that "$" in the scripts stays as it is.
+const page = read(shell).replace(/\{\{(\w+)\}\}/g, (match, name) => {
+    if (!(name in parts)) {
+        throw new Error(`the shell asks for an unknown part: ${match}`);
+    }
+    return parts[name];
+});
+writeFileSync(out, page);
