@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, runs the benchmarks (generator, click,
-# start-up; on Linux, and for the Windows program under Wine) and prints them as
-# Markdown tables, with the machine they ran on.
+# start-up; on Linux, for the Windows program under Wine, and for the page in
+# headless Chromium) and prints them as Markdown tables, with the machine they
+# ran on.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_missing "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" \
-    "${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
+    "${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}" \
+    "${WEB_BUILD_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" $(npm_package)
 build -DBUILD_TESTING=OFF -DBREVANTA_BENCHMARKS=ON "$@" >/dev/null
 bench=$BUILD_DIR/bench
 for machine in x86_64 i686; do
@@ -14,6 +16,9 @@ for machine in x86_64 i686; do
         -DBREVANTA_BENCHMARKS="$([ "$machine" = x86_64 ] && echo ON || echo OFF)" >/dev/null
 done
 windows=$BUILD_DIR-windows-x86_64-bench
+web=$BUILD_DIR-web
+install_web_test_modules "$web/npm"
+build_web_in "$web" >/dev/null
 
 generator=$("$bench/generator_bench" --benchmark_format=csv --benchmark_min_time=0.5 2>/dev/null)
 clicks=$(QT_QPA_PLATFORM=offscreen "$bench/qt/click_bench" 2>/dev/null)
@@ -35,6 +40,7 @@ wine_bench() {
     wine "$windows/bench/windows/startup_bench.exe" "$(dos "$windows/app/windows/brevanta.exe")" Brevanta 21
 }
 export ROOT windows
+page=$(NODE_PATH=$web/npm/node_modules BREVANTA_PAGE=$web/brevanta.html node "$ROOT/bench/web/page_bench.cjs")
 wine_results=$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f wine_bench); wine_bench" | tr -d '\r')
 
 echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/{print $2; exit}' /proc/cpuinfo), $(free -g | awk '/Mem:/{print $2}') GiB; $(date -u +%Y-%m-%d)"
@@ -95,3 +101,17 @@ for machine in x86_64 i686; do
     size=$(stat -c %s "$BUILD_DIR-windows-$machine-bench/app/windows/brevanta.exe")
     printf '| program size | %s brevanta.exe, static, stripped | %d KB | | | - |\n' "$machine" "$((size / 1024))"
 done
+
+echo
+echo "The page in headless $(echo "$page" | awk -F, '/^version,/ { print $2 }' | tr / ' '), opened from disk."
+echo
+echo "| benchmark | case | Brevanta | reference | ratio | target |"
+echo "|---|---|---:|---:|---:|---|"
+echo "$page" | awk -F, '
+    /^ready,/ { printf "| ready to generate vs bare page with one Chinese label | median of 11, from navigation start | %.1f ms | %.1f ms | %.2fx | - |\n", $2, $3, $2 / $3 }
+    /^[0-9]+,/ {
+        speedup = $4 / $3
+        target = $1 >= 100000 ? (speedup >= 30 ? ">= 30x: holds" : ">= 30x: MISSED") : ($3 <= 20 ? "about one frame: holds" : "about one frame: MISSED")
+        printf "| click and its frame vs textarea value set | %d snippets (%.1f MB) | %.1f ms | %.1f ms | %.0fx faster | %s |\n", $1, $2 / 1e6, $3, $4, speedup, target
+    }
+    /^size,/ { printf "| page size | brevanta.html, everything inside | %d KB | | | - |\n", $2 / 1024 }'

@@ -29,6 +29,11 @@ WINDOWS_TEST_PACKAGES=(
     wine wine64 fonts-wine fontconfig fonts-noto-cjk googletest icoutils
     binutils-mingw-w64-x86-64 xvfb xauth
 )
+# Building the page: Emscripten (with Node, clang and binaryen).
+WEB_BUILD_PACKAGES=(cmake ninja-build emscripten)
+# Testing it: Chromium, driven from Node by puppeteer-core, which npm installs
+# from the lockfile in tests/web; a Chinese font.
+WEB_TEST_PACKAGES=(chromium fonts-noto-cjk)
 # The benchmarks: Google Benchmark, and an X server for the start-up times.
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth xdotool)
 # Screenshots of the window with a window manager's frame.
@@ -55,6 +60,20 @@ install_missing() {
         apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# npm, unless a Node from elsewhere brought its own.
+npm_package() { command -v npm >/dev/null || echo npm; }
+
+# Installs the web tests' Node modules, as the lockfile pins them, into DIR/node_modules.
+install_web_test_modules() {
+    local dir=$1
+    mkdir -p "$dir"
+    if ! cmp -s "$ROOT/tests/web/package-lock.json" "$dir/package-lock.json" ||
+        [ ! -d "$dir/node_modules" ]; then
+        cp "$ROOT/tests/web/package.json" "$ROOT/tests/web/package-lock.json" "$dir/"
+        (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+    fi
+}
+
 # Configures and builds into a folder; extra arguments go to CMake's configure
 # step, e.g. -DCMAKE_COMPILE_WARNING_AS_ERROR=ON.
 build_in() {
@@ -68,3 +87,11 @@ build() { build_in "$BUILD_DIR" "$@"; }
 
 # The CMake toolchain file for Windows on a machine: x86_64 or i686.
 windows_toolchain() { echo "$ROOT/scripts/toolchains/mingw-w64-$1.cmake"; }
+
+# Builds the page, optimized, into a folder; extra arguments go to CMake.
+build_web_in() {
+    local dir=$1
+    shift
+    BREVANTA_BUILD_TYPE=Release build_in "$dir" \
+        -DCMAKE_TOOLCHAIN_FILE="$ROOT/scripts/toolchains/emscripten.cmake" "$@"
+}

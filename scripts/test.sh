@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test headless: the Linux
-# program's, then the Windows programs', built with MinGW-w64 and run under Wine.
+# program's, the Windows programs', built with MinGW-w64 and run under Wine, and
+# the page's, built with Emscripten and run in headless Chromium.
 # Arguments are passed to CMake's configure step.
-# BREVANTA_WINDOWS=0 leaves the Windows programs out.
+# BREVANTA_WINDOWS=0 leaves the Windows programs out, BREVANTA_WEB=0 the page.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 windows=${BREVANTA_WINDOWS:-1}
+web=${BREVANTA_WEB:-1}
 packages=("${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
 if [ "$windows" = 1 ]; then
     packages+=("${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}")
+fi
+if [ "$web" = 1 ]; then
+    packages+=("${WEB_BUILD_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" $(npm_package))
 fi
 install_missing "${packages[@]}"
 
@@ -17,6 +22,12 @@ build -DBUILD_TESTING=ON "$@"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD_DIR" --output-on-failure --no-tests=error \
     -j "$(nproc)"
+
+if [ "$web" = 1 ]; then
+    install_web_test_modules "$BUILD_DIR-web/npm"
+    build_web_in "$BUILD_DIR-web" -DBUILD_TESTING=ON "$@"
+    ctest --test-dir "$BUILD_DIR-web" --output-on-failure --no-tests=error -j "$(nproc)"
+fi
 
 [ "$windows" = 1 ] || exit 0
 for machine in x86_64 i686; do

@@ -81,16 +81,16 @@ std::string html(const Control &control)
     switch (control.kind) {
     case Kind::Label: {
         const Control *field = namedBy(control);
-        return "<label " + attributes + " class=\"fit\"" +
+        return "<label " + attributes + "" +
                (field ? " for=\"" + escaped(field->name) + "\"" : std::string()) + ">" +
                escaped(control.text) + "</label>";
     }
     case Kind::TextBox:
         return "<input type=\"text\" " + attributes +
-               " class=\"fit-line\" autocomplete=\"off\" autocapitalize=\"off\" "
+               " autocomplete=\"off\" autocapitalize=\"off\" "
                "spellcheck=\"false\">";
     case Kind::DropDownList: {
-        std::string out = "<select " + attributes + " class=\"fit-line\">";
+        std::string out = "<select " + attributes + ">";
         for (std::size_t i = 0; i < actions.size(); ++i) {
             out += i == 0 ? "<option selected>" : "<option>";
             out += escaped(actions[i]) + "</option>";
@@ -98,10 +98,9 @@ std::string html(const Control &control)
         return out + "</select>";
     }
     case Kind::PushButton:
-        return "<button type=\"button\" " + attributes + " class=\"fit\">" + escaped(control.text) +
-               "</button>";
+        return "<button type=\"button\" " + attributes + ">" + escaped(control.text) + "</button>";
     case Kind::Notes:
-        return "<div " + attributes + " class=\"fit notes\">" + escaped(control.text) + "</div>";
+        return "<div " + attributes + " class=\"notes\">" + escaped(control.text) + "</div>";
     case Kind::Output:
         return "<div " + attributes +
                " class=\"output\" role=\"textbox\" aria-readonly=\"true\" "

@@ -10,7 +10,10 @@
     const fields = ['action', 'buttonName', 'functionName', 'sceneName'].map(byRole);
 
     // The generator, once its module is ready. Clicks made before then wait for it.
-    const generator = createBrevanta();
+    // Emscripten's factory gives the module with a promise of it, or, in later
+    // versions, the promise alone.
+    const created = createBrevanta();
+    const generator = Promise.resolve(created.ready ?? created);
 
     // --- The font: the system's, smaller only where a control's box needs it.
 
@@ -22,17 +25,21 @@
         };
     }
 
-    // Whether the text, in the element's font, fits its box: the whole text for
-    // labels and buttons, one line's height for text boxes and the list.
-    function fits(element, probe, wholeText) {
+    // How much room the text, in the element's font, has in its box: below 1 when
+    // it does not fit. The whole text counts for labels and buttons, one line's
+    // height for text boxes and the list.
+    function room(element, probe, wholeText) {
         const style = getComputedStyle(element);
         probe.style.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize}/${style.lineHeight} ${style.fontFamily}`;
         probe.textContent = wholeText ? element.textContent : 'Ág国';
         const text = probe.getBoundingClientRect();
         const box = contentBox(element, style);
-        return text.height <= box.height && (!wholeText || text.width <= box.width);
+        return Math.min(box.height / text.height, wholeText ? box.width / text.width : Infinity);
     }
 
+    // Every font size tried costs a font load, so the search starts at the size
+    // that should just fit, text scaling with it, and moves by quarter pixels to
+    // the largest that does.
     function fitFonts() {
         const probe = document.createElement('span');
         probe.className = 'probe';
@@ -41,11 +48,27 @@
         for (const element of form.querySelectorAll('label, button, .notes, input, select')) {
             element.style.fontSize = '';
             const wholeText = !element.matches('input, select');
-            let size = parseFloat(getComputedStyle(element).fontSize);
-            while (size > 4 && !fits(element, probe, wholeText)) {
-                size -= 0.25;
-                element.style.fontSize = `${size}px`;
+            const fit = room(element, probe, wholeText);
+            if (fit >= 1) {
+                continue;
             }
+            const system = parseFloat(getComputedStyle(element).fontSize);
+            const fitsAt = (size) => {
+                element.style.fontSize = `${size}px`;
+                return room(element, probe, wholeText) >= 1;
+            };
+            let size = Math.max(4, Math.floor(system * fit * 4) / 4);
+            if (fitsAt(size)) {
+                while (size + 0.25 < system && fitsAt(size + 0.25)) {
+                    size += 0.25;
+                }
+            } else {
+                while (size > 4 && !fitsAt(size - 0.25)) {
+                    size -= 0.25;
+                }
+                size = Math.max(4, size - 0.25);
+            }
+            element.style.fontSize = `${size}px`;
         }
         probe.remove();
     }

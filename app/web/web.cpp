@@ -41,17 +41,6 @@ EMSCRIPTEN_KEEPALIVE const char *brevanta_tail()
     return code.data() + tailStart;
 }
 
-// The whole code, for checks that compare the display with it.
-EMSCRIPTEN_KEEPALIVE const char *brevanta_code()
-{
-    return code.data();
-}
-
-EMSCRIPTEN_KEEPALIVE std::size_t brevanta_code_size()
-{
-    return code.size();
-}
-
 // Closing the form: its text is gone.
 EMSCRIPTEN_KEEPALIVE void brevanta_end()
 {

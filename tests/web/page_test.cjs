@@ -394,6 +394,47 @@ describe('the newest snippet', () => {
     });
 });
 
+describe('many snippets', () => {
+    it('takes 2,000 clicks within 30 s, and a click after them, with its frame, within 50 ms', async () => {
+        await page.type('#编辑框1', 'btnPlay');
+        await page.type('#编辑框2', 'onPlay');
+        await page.select('#组合框1', '开始');
+        // Real clicks, at the button's centre: page.click() looks the button up
+        // again for every click, which costs more than the click itself.
+        const button = await (await page.$('#按钮1')).boundingBox();
+        const start = Date.now();
+        for (let i = 0; i < 2000; ++i) {
+            await page.mouse.click(button.x + button.width / 2, button.y + button.height / 2);
+        }
+        await page.waitForFunction(() => document.getElementById('编辑框3').childElementCount === 2000, { timeout: 30000 });
+        const seconds = (Date.now() - start) / 1000;
+        assert.ok(seconds < 30, `2,000 clicks took ${seconds} s`);
+
+        const milliseconds = await page.evaluate(async () => {
+            const button = document.getElementById('按钮1');
+            const times = [];
+            for (let i = 0; i < 5; ++i) {
+                const begin = performance.now();
+                button.click();
+                await new Promise((resolve) =>
+                    requestAnimationFrame(() => {
+                        const channel = new MessageChannel();
+                        channel.port1.onmessage = resolve;
+                        channel.port2.postMessage(0);
+                    })
+                );
+                times.push(performance.now() - begin);
+            }
+            return times.sort((a, b) => a - b)[2];
+        });
+        assert.ok(milliseconds < 50, `a click at 2,000 snippets took ${milliseconds} ms`);
+        assert.equal(await newestInView(page), true);
+        const code = await outputText(page);
+        assert.equal(code.length, 212530); // 2,005 snippets of 106 characters
+        assert.ok(code.endsWith('btnPlay.addEventListener(MouseEvent.CLICK,onPlay );\r\nfunction onPlay(event:MouseEvent):void{\r\nplay();\r\n}\r\n'));
+    });
+});
+
 describe('copy', () => {
     // Two snippets: a name with a character outside the BMP, and a scene name with
     // a paragraph separator.

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Renders the page in the tests' headless Chromium to docs/screenshot-web.png after
+# typing names and generating two snippets. Usage: scripts/screenshot-web.sh [output.png]
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+out=$(realpath -m "${1:-$ROOT/docs/screenshot-web.png}")
+install_missing "${WEB_BUILD_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" $(npm_package)
+dir=$BUILD_DIR-web
+install_web_test_modules "$dir/npm"
+build_web_in "$dir" >/dev/null
+NODE_PATH=$dir/npm/node_modules BREVANTA_PAGE=$dir/brevanta.html node "$ROOT/tests/web/screenshot.cjs" "$out"
+echo "$out"
