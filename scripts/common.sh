@@ -72,9 +72,11 @@ install_web_test_modules() {
         cp "$ROOT/tests/web/package.json" "$ROOT/tests/web/package-lock.json" "$dir/"
         # Node trusts its own copy of the public certificate authorities; the
         # system's store also holds those a network's administrator added.
-        local ca=/etc/ssl/certs/ca-certificates.crt
-        [ -f "$ca" ] && export NODE_EXTRA_CA_CERTS=${NODE_EXTRA_CA_CERTS:-$ca}
-        (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+        (
+            ca=/etc/ssl/certs/ca-certificates.crt
+            if [ -f "$ca" ]; then export NODE_EXTRA_CA_CERTS=${NODE_EXTRA_CA_CERTS:-$ca}; fi
+            cd "$dir" && npm ci --no-audit --no-fund --loglevel=error
+        )
     fi
 }
 
