@@ -3,6 +3,7 @@
 // Run at build time. Usage: page HEAD.html BODY.html FORM.css
 #include "form.h"
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -52,22 +53,28 @@ const Control *namedBy(const Control &label)
 }
 
 // What the page's script does with a control, where it does anything.
+struct Role
+{
+    const Control *control;
+    std::string_view name;
+};
+constexpr std::array roles{
+    Role{&buttonNameEdit, "buttonName"},
+    Role{&functionNameEdit, "functionName"},
+    Role{&sceneNameEdit, "sceneName"},
+    Role{&actionList, "action"},
+    Role{&generateButton, "generate"},
+    Role{&exitButton, "exit"},
+    Role{&output, "output"},
+};
+
 std::string_view role(const Control &control)
 {
-    if (&control == &buttonNameEdit)
-        return "buttonName";
-    if (&control == &functionNameEdit)
-        return "functionName";
-    if (&control == &sceneNameEdit)
-        return "sceneName";
-    if (&control == &actionList)
-        return "action";
-    if (&control == &generateButton)
-        return "generate";
-    if (&control == &exitButton)
-        return "exit";
-    if (&control == &output)
-        return "output";
+    for (const Role &r : roles) {
+        if (r.control == &control) {
+            return r.name;
+        }
+    }
     return {};
 }
 
@@ -81,8 +88,8 @@ std::string html(const Control &control)
     switch (control.kind) {
     case Kind::Label: {
         const Control *field = namedBy(control);
-        return "<label " + attributes + "" +
-               (field ? " for=\"" + escaped(field->name) + "\"" : std::string()) + ">" +
+        return "<label " + attributes +
+               (field != nullptr ? " for=\"" + escaped(field->name) + "\"" : std::string()) + ">" +
                escaped(control.text) + "</label>";
     }
     case Kind::TextBox:
@@ -91,9 +98,11 @@ std::string html(const Control &control)
                "spellcheck=\"false\">";
     case Kind::DropDownList: {
         std::string out = "<select " + attributes + ">";
-        for (std::size_t i = 0; i < actions.size(); ++i) {
-            out += i == 0 ? "<option selected>" : "<option>";
-            out += escaped(actions[i]) + "</option>";
+        bool first = true;
+        for (const std::string_view action : actions) {
+            out += first ? "<option selected>" : "<option>";
+            out += escaped(action) + "</option>";
+            first = false;
         }
         return out + "</select>";
     }
@@ -106,7 +115,7 @@ std::string html(const Control &control)
                " class=\"output\" role=\"textbox\" aria-readonly=\"true\" "
                "aria-multiline=\"true\" aria-label=\"" +
                escaped(outputName) + "\" aria-describedby=\"" + id + "-description\" " +
-               "tabindex=\"-1\"></div><div id=\"" + id + "-description\" hidden>" +
+               R"(tabindex="-1"></div><div id=")" + id + R"(-description" hidden>)" +
                escaped(outputDescription) + "</div>";
     }
     return {};
@@ -130,7 +139,7 @@ int main(int argc, char **argv)
     head << "<title>" << escaped(caption) << "</title>\n";
 
     std::ofstream body(argv[2], std::ios::binary);
-    body << "<main id=\"MainWindow\" aria-label=\"" << escaped(caption) << "\">\n";
+    body << R"(<main id="MainWindow" aria-label=")" << escaped(caption) << "\">\n";
     for (const Control *control : controls) {
         body << html(*control) << '\n';
     }

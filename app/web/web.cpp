@@ -10,8 +10,9 @@
 
 namespace {
 
-std::string code;
-std::size_t tailStart = 0;
+// The page's one form: its code, and where the newest snippet starts in it.
+std::string code;          // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+std::size_t tailStart = 0; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 } // namespace
 
