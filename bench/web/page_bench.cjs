@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const { launch, open } = require('../../tests/web/browser.cjs');
+const { launch, open, clickTime } = require('../../tests/web/browser.cjs');
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -64,30 +64,6 @@ async function startTimes(browser) {
     return { page: median(page), floor: median(floor) };
 }
 
-// One click and the frame after it, in milliseconds: the median of `runs`.
-function clickTimes(page, runs) {
-    return page.evaluate(async (runs) => {
-        const button = document.getElementById('按钮1');
-        const afterFrame = () =>
-            new Promise((resolve) =>
-                requestAnimationFrame(() => {
-                    const channel = new MessageChannel();
-                    channel.port1.onmessage = resolve;
-                    channel.port2.postMessage(0);
-                })
-            );
-        const times = [];
-        for (let i = 0; i < runs; ++i) {
-            const start = performance.now();
-            button.click();
-            await afterFrame();
-            times.push(performance.now() - start);
-        }
-        times.sort((a, b) => a - b);
-        return times[Math.floor(runs / 2)];
-    }, runs);
-}
-
 const snippet = 'btnPlay.addEventListener(MouseEvent.CLICK,onPlay );\r\nfunction onPlay(event:MouseEvent):void{\r\nplay();\r\n}\r\n';
 
 async function clickAt(browser, count) {
@@ -121,7 +97,7 @@ async function clickAt(browser, count) {
         count,
         snippet
     );
-    const click = await clickTimes(page, count >= 100000 ? 11 : 31);
+    const click = await clickTime(page, count >= 100000 ? 11 : 31);
 
     // The straightforward way: a textarea whose whole value is set on each click.
     const reference = await page.evaluate(

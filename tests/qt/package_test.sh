@@ -3,16 +3,9 @@
 # different names and depths, with the time of the last commit as the build
 # time; checks that the two packages are byte for byte the same and that lintian
 # finds neither errors nor warnings. Usage: package_test.sh SOURCE_DIR
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../testlib.sh"
 
 source_dir=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null || date -u +%s)
 export SOURCE_DATE_EPOCH

@@ -7,7 +7,7 @@
 # (Latin) and through the Wayland clipboard (Chinese), and out through the
 # clipboard. Usage: wayland_session_test.sh BREVANTA [SCREENSHOT.png]
 # The screenshot shows Weston's whole output, with the program's window on it.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../testlib.sh"
 export LC_ALL=C.UTF-8
 
 # On a busy machine Weston's X11 back end has been seen to take no pointer input
@@ -24,26 +24,8 @@ fi
 
 app=$1
 screenshot=${2:-}
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR=$work/runtime WAYLAND_DISPLAY=brevanta-test
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Runs a command until it succeeds, for at most SECONDS.
-# Usage: wait_for SECONDS COMMAND...
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
 
 # No on-screen keyboard: Weston starts one for every text field otherwise.
 cat >"$work/weston.ini" <<'INI'

@@ -8,28 +8,10 @@
 # container; the tools that drive it need a UTF-8 one. Nothing waits a fixed
 # time: each step polls for what it needs, so a loaded machine only makes the
 # test slower.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../testlib.sh"
 export LC_ALL=C.UTF-8
 
 app=$1
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Runs a command until it succeeds, for at most SECONDS.
-# Usage: wait_for SECONDS COMMAND...
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 openbox >/dev/null 2>&1 &

@@ -96,8 +96,33 @@ async function generate(page, blocks) {
     );
 }
 
+// One click on 按钮1 and the frame that shows it, in milliseconds: the median of
+// `runs` clicks.
+function clickTime(page, runs) {
+    return page.evaluate(async (runs) => {
+        const button = document.getElementById('按钮1');
+        const afterFrame = () =>
+            new Promise((resolve) =>
+                requestAnimationFrame(() => {
+                    const channel = new MessageChannel();
+                    channel.port1.onmessage = resolve;
+                    channel.port2.postMessage(0);
+                })
+            );
+        const times = [];
+        for (let i = 0; i < runs; ++i) {
+            const start = performance.now();
+            button.click();
+            await afterFrame();
+            times.push(performance.now() - start);
+        }
+        times.sort((a, b) => a - b);
+        return times[Math.floor(runs / 2)];
+    }, runs);
+}
+
 function outputText(page) {
     return page.$eval('#编辑框3', (output) => output.textContent);
 }
 
-module.exports = { launch, open, pageUrl, withControl, copied, generate, outputText };
+module.exports = { launch, open, pageUrl, withControl, copied, generate, clickTime, outputText };

@@ -5,7 +5,7 @@
 
 const { describe, it, before, after, beforeEach, afterEach } = require('node:test');
 const assert = require('node:assert/strict');
-const { launch, open, pageUrl, withControl, copied, generate, outputText } = require('./browser.cjs');
+const { launch, open, pageUrl, withControl, copied, generate, clickTime, outputText } = require('./browser.cjs');
 
 let browser;
 let page;
@@ -410,23 +410,7 @@ describe('many snippets', () => {
         const seconds = (Date.now() - start) / 1000;
         assert.ok(seconds < 30, `2,000 clicks took ${seconds} s`);
 
-        const milliseconds = await page.evaluate(async () => {
-            const button = document.getElementById('按钮1');
-            const times = [];
-            for (let i = 0; i < 5; ++i) {
-                const begin = performance.now();
-                button.click();
-                await new Promise((resolve) =>
-                    requestAnimationFrame(() => {
-                        const channel = new MessageChannel();
-                        channel.port1.onmessage = resolve;
-                        channel.port2.postMessage(0);
-                    })
-                );
-                times.push(performance.now() - begin);
-            }
-            return times.sort((a, b) => a - b)[2];
-        });
+        const milliseconds = await clickTime(page, 5);
         assert.ok(milliseconds < 50, `a click at 2,000 snippets took ${milliseconds} ms`);
         assert.equal(await newestInView(page), true);
         const code = await outputText(page);

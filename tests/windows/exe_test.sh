@@ -4,19 +4,12 @@
 # after Windows 7, with its version information, manifest and icon.
 # Usage: exe_test.sh EXE MACHINE VERSION COMPILER
 #   MACHINE: x86-64 or i386; COMPILER: the MinGW C++ compiler for that machine.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../testlib.sh"
 
 exe=$1
 machine=$2
 version=$3
 compiler=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 objdump=x86_64-w64-mingw32-objdump # reads both 32-bit and 64-bit programs
 "$objdump" -p "$exe" >"$work/headers"

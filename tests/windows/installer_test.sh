@@ -2,25 +2,10 @@
 # Installs the program with its installer, silently, into the Wine prefix that
 # WINEPREFIX names, checks what it installed, then uninstalls it silently and
 # checks that nothing is left. Usage: installer_test.sh SETUP.exe
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../testlib.sh"
 
 setup=$1
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Brevanta'
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Runs a command until it succeeds, for at most SECONDS.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.2
-    done
-}
 
 # A Windows folder by its environment variable, as a Unix path.
 unix_path() { winepath -u "$(wine cmd /c echo "%$1%" | tr -d '\r')"; }

@@ -2,17 +2,10 @@
 # Builds the Windows program twice from the same sources, in two build folders of
 # different names and depths, and checks that the two programs are byte for byte
 # the same. Usage: reproducible_test.sh SOURCE_DIR TOOLCHAIN_FILE
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../testlib.sh"
 
 source_dir=$1
 toolchain=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 programs=()
 for build in "$work/one" "$work/two/deeper"; do
