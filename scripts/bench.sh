@@ -30,10 +30,7 @@ startup=$(xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c "
 # The Windows program under Wine, in a prefix of its own.
 wine_bench() {
     set -euo pipefail
-    prefix=$(mktemp -d)
-    trap 'wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
-    "$ROOT/tests/windows/wine-prefix.sh" "$prefix/wine" 96 >/dev/null 2>&1
-    export WINEPREFIX=$prefix/wine WINEDEBUG=-all
+    fresh_wine_prefix
     dos() { echo "Z:${1//\//\\}"; }
     wine "$windows/bench/windows/click_bench.exe"
     wine "$windows/bench/windows/startup_bench.exe" "$(dos "$windows/bench/windows/bare_window.exe")" Bare 21
@@ -41,7 +38,7 @@ wine_bench() {
 }
 export ROOT windows
 page=$(NODE_PATH=$web/npm/node_modules BREVANTA_PAGE=$web/brevanta.html node "$ROOT/bench/web/page_bench.cjs")
-wine_results=$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f wine_bench); wine_bench" | tr -d '\r')
+wine_results=$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f fresh_wine_prefix wine_bench); wine_bench" | tr -d '\r')
 
 echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/{print $2; exit}' /proc/cpuinfo), $(free -g | awk '/Mem:/{print $2}') GiB; $(date -u +%Y-%m-%d)"
 echo

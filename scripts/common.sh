@@ -94,6 +94,16 @@ build() { build_in "$BUILD_DIR" "$@"; }
 # The CMake toolchain file for Windows on a machine: x86_64 or i686.
 windows_toolchain() { echo "$ROOT/scripts/toolchains/mingw-w64-$1.cmake"; }
 
+# A fresh Wine prefix at 96 DPI for the calling shell, gone with Wine's server
+# when that shell exits. Functions run under xvfb-run take it along with
+# declare -f.
+fresh_wine_prefix() {
+    prefix=$(mktemp -d)
+    trap 'wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
+    "$ROOT/tests/windows/wine-prefix.sh" "$prefix/wine" 96 >/dev/null 2>&1
+    export WINEPREFIX=$prefix/wine WINEDEBUG=-all
+}
+
 # Builds the page, optimized, into a folder; extra arguments go to CMake.
 build_web_in() {
     local dir=$1

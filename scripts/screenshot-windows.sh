@@ -12,10 +12,7 @@ BREVANTA_BUILD_TYPE=Release build_in "$dir" -DCMAKE_TOOLCHAIN_FILE="$(windows_to
 
 shoot() {
     set -euo pipefail
-    prefix=$(mktemp -d)
-    trap 'wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
-    "$ROOT/tests/windows/wine-prefix.sh" "$prefix/wine" 96 >/dev/null 2>&1
-    export WINEPREFIX=$prefix/wine WINEDEBUG=-all
+    fresh_wine_prefix
     wine "$dir/app/windows/brevanta.exe" &
     # Wine's desktop is one X window; the program's window sits in it, at (50, 50).
     timeout 60 xdotool search --sync --onlyvisible --name 'Wine desktop' >/dev/null
@@ -36,5 +33,5 @@ shoot() {
 
 mkdir -p "$(dirname "$out")"
 export ROOT dir out
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f shoot); shoot"
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f fresh_wine_prefix shoot); shoot"
 echo "Wrote $out"
