@@ -1,33 +1,9 @@
 #include "generator.h"
 
-#include <array>
 #include <initializer_list>
 
 namespace brevanta {
 namespace {
-
-// The tail of a snippet after the function name. The jump row places the scene
-// name between its two pieces; every other row is complete in `head`.
-struct Action
-{
-    std::string_view key;
-    std::string_view head;
-    std::string_view afterScene;
-    bool takesScene;
-};
-
-constexpr std::string_view coverScene =
-    "(event:MouseEvent):void{\r\ngotoAndPlay(1,\"封面\")\r\n}\r\n";
-
-// Looked up in this order; the keys are distinct, so the order never changes a result.
-constexpr std::array actions{
-    Action{"暂停", "(event:MouseEvent):void{\r\n    stop();\r\n}\r\n", {}, false},
-    Action{"开始", "(event:MouseEvent):void{\r\nplay();\r\n}\r\n", {}, false},
-    Action{"返回", coverScene, {}, false},
-    Action{"停止", coverScene, {}, false},
-    Action{"退出", "(event:MouseEvent):void{\r\nfscommand(\"quit\")\r\n}\r\n", {}, false},
-    Action{"跳转", "(event:MouseEvent):void{\r\ngotoAndPlay(1,\"", "\")\r\n}\r\n", true},
-};
 
 constexpr std::string_view addListener = ".addEventListener(MouseEvent.CLICK,";
 constexpr std::string_view listenerEnd = " );\r\nfunction ";
@@ -47,7 +23,7 @@ std::optional<std::string> generateSnippet(std::string_view actionText,
         const std::string_view scene = action.takesScene ? sceneName : std::string_view{};
         const std::initializer_list<std::string_view> pieces{
             currentOutput, buttonName,  addListener, functionName,      listenerEnd,
-            functionName,  action.head, scene,       action.afterScene,
+            functionName,  action.tail, scene,       action.afterScene,
         };
         std::size_t total = 0;
         for (const std::string_view piece : pieces) {

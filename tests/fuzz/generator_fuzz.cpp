@@ -1,11 +1,12 @@
 // Checks what must hold for every input of generateSnippet.
+#include "expectations.h"
 #include "generator.h"
 
-#include <array>
 #include <cstdlib>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using brevanta::generateSnippet;
 
@@ -13,19 +14,27 @@ namespace {
 
 struct Key
 {
-    std::string_view text;
+    std::string text;
     std::size_t fixedBytes; // the snippet's own bytes around the names
 };
 
-// ".addEventListener(MouseEvent.CLICK," and " );\r\nfunction " are 49 bytes; the
-// rest is each action's tail.
-constexpr std::array<Key, 6> keys{{{"开始", 49 + 38},
-                                   {"暂停", 49 + 42},
-                                   {"停止", 49 + 54},
-                                   {"返回", 49 + 54},
-                                   {"退出", 49 + 48},
-                                   {"跳转", 49 + 48}}};
-constexpr std::string_view jump = "跳转";
+// Each action's key and its snippet's own bytes, from the table's cases: what is
+// left of the expected code without the names that went into it.
+const std::vector<Key> &keys()
+{
+    static const std::vector<Key> found = [] {
+        std::vector<Key> result;
+        const std::string &jump = expectations::table().find("jump").items.front();
+        for (const expectations::Case &c : expectations::table().actions) {
+            const std::string &key = c.items.front();
+            const std::size_t scene = key == jump ? c.scene.size() : 0;
+            result.push_back(
+                {key, c.code.size() - c.button.size() - 2 * c.function.size() - scene});
+        }
+        return result;
+    }();
+    return found;
+}
 
 void check(bool condition)
 {
@@ -43,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // when it happens to be a key.
     std::string action;
     if (input.ConsumeBool()) {
-        action =
-            std::string(keys[input.ConsumeIntegralInRange<std::size_t>(0, keys.size() - 1)].text);
+        action = keys()[input.ConsumeIntegralInRange<std::size_t>(0, keys().size() - 1)].text;
     } else {
         action = input.ConsumeRandomLengthString(16);
     }
@@ -56,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const auto result = generateSnippet(action, output, button, function, scene);
     const Key *key = nullptr;
-    for (const Key &candidate : keys) {
+    for (const Key &candidate : keys()) {
         if (candidate.text == action) {
             key = &candidate;
         }
@@ -68,11 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     check(result->starts_with(output));
     check(result->compare(output.size(), button.size(), button) == 0);
-    const std::size_t sceneBytes = action == jump ? scene.size() : 0;
+    const bool jump = action == expectations::table().find("jump").items.front();
+    const std::size_t sceneBytes = jump ? scene.size() : 0;
     check(result->size() ==
           output.size() + button.size() + 2 * function.size() + sceneBytes + key->fixedBytes);
     check(result->ends_with("\r\n}\r\n"));
-    if (action != jump) {
+    if (!jump) {
         check(generateSnippet(action, output, button, function, otherScene) == result);
     }
     return 0;

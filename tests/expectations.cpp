@@ -1,0 +1,138 @@
+#include "expectations.h"
+
+#include "expectations_json.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+namespace expectations {
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void missing(std::string_view what, std::string_view name)
+{
+    std::fprintf(stderr, "tests/expectations.json has no %.*s named %.*s\n",
+                 static_cast<int>(what.size()), what.data(), static_cast<int>(name.size()),
+                 name.data());
+    std::abort();
+}
+
+// A string, or a list of pieces: strings, and {"repeat": TEXT, "times": N}.
+std::string text(const json &value)
+{
+    if (value.is_string()) {
+        return value.get<std::string>();
+    }
+    if (value.is_object()) {
+        const auto piece = value.at("repeat").get<std::string>();
+        const auto times = value.at("times").get<std::size_t>();
+        std::string repeated;
+        repeated.reserve(piece.size() * times);
+        for (std::size_t i = 0; i < times; ++i) {
+            repeated += piece;
+        }
+        return repeated;
+    }
+    std::string joined;
+    for (const json &piece : value) {
+        joined += text(piece);
+    }
+    return joined;
+}
+
+std::string textOr(const json &object, const char *key)
+{
+    return object.contains(key) ? text(object.at(key)) : std::string();
+}
+
+std::vector<Case> cases(const json &list)
+{
+    std::vector<Case> result;
+    for (const json &c : list) {
+        result.push_back({c.at("name").get<std::string>(), textOr(c, "output"),
+                          text(c.at("button")), text(c.at("function")), text(c.at("scene")),
+                          c.at("items").get<std::vector<std::string>>(), text(c.at("code"))});
+    }
+    return result;
+}
+
+Table read()
+{
+    const json root = json::parse(expectationsJson);
+    Table table;
+    const json &window = root.at("window");
+    table.caption = window.at("caption").get<std::string>();
+    table.clientWidth = window.at("clientSize").at(0).get<int>();
+    table.clientHeight = window.at("clientSize").at(1).get<int>();
+    table.x = window.at("position").at(0).get<int>();
+    table.y = window.at("position").at(1).get<int>();
+    table.smallestTextPixels = window.at("smallestTextPixels").get<int>();
+    for (const json &c : root.at("controls")) {
+        Control control;
+        control.name = c.at("name").get<std::string>();
+        control.kind = c.at("kind").get<std::string>();
+        control.rect = c.at("rect").get<std::array<int, 4>>();
+        control.text = textOr(c, "text");
+        if (c.contains("lines")) {
+            control.lines = c.at("lines").get<std::vector<std::string>>();
+        }
+        control.tabStop = c.value("tabStop", false);
+        control.enter = c.value("enter", std::string());
+        control.accessibleName = c.value("accessibleName", std::string());
+        control.description = c.value("description", std::string());
+        table.controls.push_back(std::move(control));
+    }
+    table.tabOrder = root.at("tabOrder").get<std::vector<std::string>>();
+    table.listItems = root.at("listItems").get<std::vector<std::string>>();
+    table.pageEnded = root.at("page").at("ended").get<std::string>();
+    table.pageFailed = root.at("page").at("failed").get<std::string>();
+    table.actions = cases(root.at("actions"));
+    table.cases = cases(root.at("cases"));
+    table.generatorCases = cases(root.at("generatorCases"));
+    table.unusualNames = cases(root.at("unusualNames"));
+    return table;
+}
+
+} // namespace
+
+const Table &table()
+{
+    static const Table parsed = read();
+    return parsed;
+}
+
+const Control &Table::control(std::string_view name) const
+{
+    const auto found = std::find_if(controls.begin(), controls.end(),
+                                    [name](const Control &c) { return c.name == name; });
+    if (found == controls.end()) {
+        missing("control", name);
+    }
+    return *found;
+}
+
+const Case &Table::find(std::string_view name) const
+{
+    for (const std::vector<Case> *list : {&actions, &cases, &generatorCases, &unusualNames}) {
+        const auto found = std::find_if(list->begin(), list->end(),
+                                        [name](const Case &c) { return c.name == name; });
+        if (found != list->end()) {
+            return *found;
+        }
+    }
+    missing("case", name);
+}
+
+int Table::itemIndex(std::string_view item) const
+{
+    const auto found = std::find(listItems.begin(), listItems.end(), item);
+    if (found == listItems.end()) {
+        missing("list item", item);
+    }
+    return static_cast<int>(found - listItems.begin());
+}
+
+} // namespace expectations

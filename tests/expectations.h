@@ -1,0 +1,84 @@
+#pragma once
+
+// The table of expectations, tests/expectations.json: what the program must show
+// and write, for every suite. Texts are UTF-8.
+
+#include <array>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace expectations {
+
+struct Control
+{
+    std::string name;
+    std::string kind;               // label, textBox, dropDownList, pushButton, notes or output
+    std::array<int, 4> rect{};      // left, top, width, height at 96 DPI
+    std::string text;               // a label's or a button's
+    std::vector<std::string> lines; // the notes'
+    bool tabStop = false;
+    std::string enter; // next, nothing or platform; empty where Enter cannot arrive
+    std::string accessibleName;
+    std::string description;
+
+    [[nodiscard]] int left() const { return rect[0]; }
+    [[nodiscard]] int top() const { return rect[1]; }
+    [[nodiscard]] int width() const { return rect[2]; }
+    [[nodiscard]] int height() const { return rect[3]; }
+    [[nodiscard]] int right() const { return rect[0] + rect[2]; }
+    [[nodiscard]] int bottom() const { return rect[1] + rect[3]; }
+};
+
+inline void PrintTo(const Control &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+// Names typed into the three text boxes, and the code in the output box after
+// picking each item in turn and clicking 一键生成 after each.
+struct Case
+{
+    std::string name;
+    std::string output; // the output box's code before, for the generator alone
+    std::string button;
+    std::string function;
+    std::string scene;
+    std::vector<std::string> items;
+    std::string code;
+};
+
+inline void PrintTo(const Case &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+struct Table
+{
+    std::string caption;
+    int clientWidth = 0;
+    int clientHeight = 0;
+    int x = 0;
+    int y = 0;
+    int smallestTextPixels = 0;
+    std::vector<Control> controls;
+    std::vector<std::string> tabOrder;
+    std::vector<std::string> listItems;
+    std::string pageEnded;
+    std::string pageFailed;
+    std::vector<Case> actions;        // one case for each of the six actions
+    std::vector<Case> cases;          // edge cases that the window suites share
+    std::vector<Case> generatorCases; // edge cases for the generator alone
+    std::vector<Case> unusualNames;
+
+    // A control or a case by its name; a missing one ends the test program.
+    [[nodiscard]] const Control &control(std::string_view name) const;
+    [[nodiscard]] const Case &find(std::string_view name) const;
+    // Where an item is in the list.
+    [[nodiscard]] int itemIndex(std::string_view item) const;
+};
+
+const Table &table();
+
+} // namespace expectations
