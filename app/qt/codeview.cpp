@@ -1,5 +1,7 @@
 #include "codeview.h"
 
+#include "behaviour.h"
+
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -62,15 +64,17 @@ void CodeView::setCode(std::string code)
     const bool extends =
         code.starts_with(m_code) &&
         !(m_code.ends_with('\r') && code.size() > m_code.size() && code[m_code.size()] == '\n');
+    int tailStart = 0;
     if (extends) {
+        QTextCursor end(document());
+        end.movePosition(QTextCursor::End);
+        tailStart = end.position();
         const std::string_view tail = std::string_view(code).substr(m_code.size());
         if (!tail.empty()) {
             // The user's selection ends where the tail goes in, and would grow with it.
             const QTextCursor selection = textCursor();
             const int anchor = selection.anchor();
             const int position = selection.position();
-            QTextCursor end(document());
-            end.movePosition(QTextCursor::End);
             end.insertText(QString::fromUtf8(tail.data(), static_cast<qsizetype>(tail.size())));
             if (selection.hasSelection()) {
                 QTextCursor kept(document());
@@ -83,8 +87,24 @@ void CodeView::setCode(std::string code)
         setPlainText(QString::fromStdString(code));
     }
     m_code = std::move(code);
-    // The newest code is at the end; show it.
-    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    showFrom(tailStart);
+}
+
+void CodeView::showFrom(int position)
+{
+    // In the scroll bar's unit, lines as laid out: where the new text starts, and
+    // the line after its last one.
+    const QTextBlock block = document()->findBlock(position);
+    const QTextLayout *layout = block.layout();
+    const int line = layout != nullptr && layout->lineCount() > 0
+                         ? layout->lineForTextPosition(position - block.position()).lineNumber()
+                         : 0;
+    const int top = block.firstLineNumber() + std::max(line, 0);
+    const QTextBlock last = document()->lastBlock();
+    // A final line end leaves an empty last line, which belongs to no snippet.
+    const int bottom = last.firstLineNumber() + (last.length() > 1 ? last.lineCount() : 0);
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(brevanta::form::scrollToShow(top, bottom, bar->pageStep()));
 }
 
 QString CodeView::codeBetween(int from, int to) const

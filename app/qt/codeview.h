@@ -19,13 +19,15 @@ public:
 
     // Shows only the new tail when the text extends the current one, which is how
     // the output grows; redisplaying megabytes of text on every click would not
-    // keep up.
+    // keep up. The new text is then scrolled into view, as the shared rule says.
     void setCode(std::string code);
 
 protected:
     [[nodiscard]] QMimeData *createMimeDataFromSelection() const override;
 
 private:
+    // Scrolls the text from `position` to the end into view.
+    void showFrom(int position);
     // The exact text between two positions of the displayed document.
     [[nodiscard]] QString codeBetween(int from, int to) const;
 

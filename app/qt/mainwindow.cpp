@@ -1,17 +1,16 @@
 #include "mainwindow.h"
 
+#include "behaviour.h"
 #include "codeview.h"
-#include "form.h"
+#include "fontfitting.h"
 #include "generator.h"
-#include "instructionslabel.h"
+#include "noteslabel.h"
 
 #include <QComboBox>
-#include <QFontInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOption>
 #include <algorithm>
 #include <limits>
 #include <string_view>
@@ -25,74 +24,101 @@ QString text(std::string_view utf8)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-template <typename Widget> Widget *place(Widget *widget, const form::Control &control)
+QWidget *create(const form::Control &control, QWidget *parent)
 {
-    const form::Rect &box = control.geometry;
+    QWidget *widget = nullptr;
+    switch (control.kind) {
+    case form::Kind::Label:
+        widget = new QLabel(text(control.text), parent);
+        break;
+    case form::Kind::TextBox: {
+        auto *edit = new QLineEdit(parent);
+        // Names of any length reach the code whole.
+        edit->setMaxLength(std::numeric_limits<int>::max());
+        widget = edit;
+        break;
+    }
+    case form::Kind::DropDownList: {
+        auto *list = new QComboBox(parent);
+        for (const std::string_view item : form::listItems) {
+            list->addItem(text(item));
+        }
+        widget = list;
+        break;
+    }
+    case form::Kind::PushButton:
+        widget = new QPushButton(text(control.text), parent);
+        break;
+    case form::Kind::Notes: {
+        QStringList lines;
+        for (const std::string_view line : control.lines) {
+            lines << text(line);
+        }
+        widget = new NotesLabel(lines, parent);
+        break;
+    }
+    case form::Kind::Output:
+        widget = new CodeView(parent);
+        break;
+    }
     widget->setObjectName(text(control.name));
+    const form::Rect &box = control.geometry;
     widget->setGeometry(box.x, box.y, box.width, box.height);
+
+    // The Tab key visits the stops in the order of creation. The output box is no
+    // stop, but a click still focuses it for selecting with the keyboard.
+    const bool stop = std::any_of(form::tabOrder.begin(), form::tabOrder.end(),
+                                  [&](const form::Control *c) { return c->name == control.name; });
+    widget->setFocusPolicy(
+        stop ? Qt::StrongFocus
+             : (control.kind == form::Kind::Output ? Qt::ClickFocus : Qt::NoFocus));
+    if (const std::string_view name = form::fieldName(control); !name.empty()) {
+        widget->setAccessibleName(text(name));
+    }
     return widget;
 }
 
-QLabel *label(QWidget *parent, const form::Control &control)
+std::array<QWidget *, form::controls.size()> createControls(QWidget *parent)
 {
-    return place(new QLabel(text(control.text), parent), control);
-}
-
-QLineEdit *textBox(QWidget *parent, const form::Control &control)
-{
-    auto *edit = place(new QLineEdit(parent), control);
-    // Names of any length reach the code whole.
-    edit->setMaxLength(std::numeric_limits<int>::max());
-    return edit;
-}
-
-QPushButton *button(QWidget *parent, const form::Control &control)
-{
-    return place(new QPushButton(text(control.text), parent), control);
+    std::array<QWidget *, form::controls.size()> widgets{};
+    std::transform(form::controls.begin(), form::controls.end(), widgets.begin(),
+                   [parent](const form::Control *control) { return create(*control, parent); });
+    return widgets;
 }
 
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
-    : QWidget(parent),
-      // Created in the form's order, which is also the Tab key's.
-      m_buttonNameLabel(label(this, form::buttonNameLabel)),
-      m_buttonNameEdit(textBox(this, form::buttonNameEdit)),
-      m_functionNameLabel(label(this, form::functionNameLabel)),
-      m_functionNameEdit(textBox(this, form::functionNameEdit)),
-      m_sceneNameLabel(label(this, form::sceneNameLabel)),
-      m_sceneNameEdit(textBox(this, form::sceneNameEdit)),
-      m_actionLabel(label(this, form::actionLabel)),
-      m_actionList(place(new QComboBox(this), form::actionList)),
-      m_generateButton(button(this, form::generateButton)),
-      m_exitButton(button(this, form::exitButton)),
-      m_instructions(
-          place(new InstructionsLabel(text(form::instructions.text), this), form::instructions)),
-      m_output(place(new CodeView(this), form::output))
+    : QWidget(parent), m_controls(createControls(this)),
+      m_actionList(qobject_cast<QComboBox *>(m_controls[form::creationIndex(form::actionList)])),
+      m_buttonNameEdit(
+          qobject_cast<QLineEdit *>(m_controls[form::creationIndex(form::buttonNameEdit)])),
+      m_functionNameEdit(
+          qobject_cast<QLineEdit *>(m_controls[form::creationIndex(form::functionNameEdit)])),
+      m_sceneNameEdit(
+          qobject_cast<QLineEdit *>(m_controls[form::creationIndex(form::sceneNameEdit)])),
+      m_generateButton(
+          qobject_cast<QPushButton *>(m_controls[form::creationIndex(form::generateButton)])),
+      m_exitButton(qobject_cast<QPushButton *>(m_controls[form::creationIndex(form::exitButton)])),
+      m_output(qobject_cast<CodeView *>(m_controls[form::creationIndex(form::output)]))
 {
     setWindowTitle(text(form::caption));
 
-    for (const std::string_view action : form::actions) {
-        m_actionList->addItem(text(action));
-    }
-    m_output->setFocusPolicy(Qt::ClickFocus);
-
-    // Screen readers announce each field by its label.
     for (const form::NamedField &named : form::namedFields) {
-        auto *field = findChild<QWidget *>(text(named.field->name));
-        findChild<QLabel *>(text(named.label->name))->setBuddy(field);
-        field->setAccessibleName(text(form::accessibleName(*named.label)));
+        qobject_cast<QLabel *>(m_controls[form::creationIndex(*named.label)])
+            ->setBuddy(m_controls[form::creationIndex(*named.field)]);
     }
-    m_output->setAccessibleName(text(form::outputName));
     m_output->setAccessibleDescription(text(form::outputDescription));
 
-    for (QLineEdit *edit : {m_buttonNameEdit, m_functionNameEdit, m_sceneNameEdit}) {
-        connect(edit, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    for (std::size_t i = 0; i < form::controls.size(); ++i) {
+        if (form::enterKey(form::controls[i]->kind) != form::EnterKey::Platform) {
+            m_controls[i]->installEventFilter(this);
+        }
     }
     connect(m_generateButton, &QPushButton::clicked, this, &MainWindow::generate);
     connect(m_exitButton, &QPushButton::clicked, this, &QWidget::close);
 
-    fitFonts();
+    fitFonts(this);
     move(form::position.x, form::position.y);
     setFixedSize(form::clientSize.width, form::clientSize.height);
     // A window of fixed size has nothing to maximize to.
@@ -117,89 +143,24 @@ void MainWindow::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     // Also how a change of the desktop's font arrives.
     if (event->type() == QEvent::FontChange) {
-        fitFonts();
+        fitFonts(this);
     }
 }
 
-// The controls keep their fixed boxes on every desktop. Each one whose text does
-// not fit its box at the window's font gets the largest smaller size at which it
-// does; every other control, the output box first of all, keeps the window's font.
-void MainWindow::fitFonts()
+// Enter, as the shared rule has it for each kind of control. An open list's
+// popup gets its keys itself, and an input method's Enter arrives as its commit.
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    const QFont windowFont = font();
-    const auto fit = [&windowFont](QWidget *widget, const auto &fits) {
-        constexpr int smallestPixelSize = 9;
-        const int windowPixelSize = QFontInfo(windowFont).pixelSize();
-        QFont candidate = windowFont;
-        int pixelSize = windowPixelSize;
-        while (pixelSize > smallestPixelSize && !fits(candidate)) {
-            candidate.setPixelSize(--pixelSize);
-        }
-        // Only the size is set, so the family and the rest follow the window.
-        QFont smaller;
-        if (pixelSize < windowPixelSize) {
-            smaller.setPixelSize(pixelSize);
-        }
-        widget->setFont(smaller);
-    };
-
-    for (QLabel *label :
-         {m_buttonNameLabel, m_functionNameLabel, m_sceneNameLabel, m_actionLabel}) {
-        const QSize box = label->contentsRect().size();
-        fit(label, [&](const QFont &font) {
-            const QFontMetrics metrics(font);
-            return metrics.horizontalAdvance(label->text()) <= box.width() &&
-                   metrics.height() <= box.height();
-        });
+    if (event->type() != QEvent::KeyPress) {
+        return QWidget::eventFilter(watched, event);
     }
-
-    for (QPushButton *button : {m_generateButton, m_exitButton}) {
-        QStyleOptionButton option;
-        option.initFrom(button);
-        const QRect box =
-            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
-        fit(button, [&](const QFont &font) {
-            const QFontMetrics metrics(font);
-            return metrics.horizontalAdvance(button->text()) + margin <= box.width() &&
-                   metrics.height() <= box.height();
-        });
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) {
+        return QWidget::eventFilter(watched, event);
     }
-
-    // Typed names scroll sideways, so only the height of a line has to fit.
-    for (QLineEdit *edit : {m_buttonNameEdit, m_functionNameEdit, m_sceneNameEdit}) {
-        QStyleOptionFrame option;
-        option.initFrom(edit);
-        option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
-        const QRect box = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
-        fit(edit, [&](const QFont &font) { return QFontMetrics(font).height() <= box.height(); });
+    const auto *control = form::find(watched->objectName().toStdString());
+    if (control != nullptr && form::enterKey(control->kind) == form::EnterKey::MovesOn) {
+        focusNextChild();
     }
-    {
-        QStyleOptionComboBox option;
-        option.initFrom(m_actionList);
-        const QRect box = m_actionList->style()->subControlRect(
-            QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, m_actionList);
-        fit(m_actionList, [&](const QFont &font) {
-            const QFontMetrics metrics(font);
-            for (int i = 0; i < m_actionList->count(); ++i) {
-                if (metrics.horizontalAdvance(m_actionList->itemText(i)) > box.width()) {
-                    return false;
-                }
-            }
-            return metrics.height() <= box.height();
-        });
-    }
-
-    const QStringList lines = m_instructions->lines();
-    const QSize notes = m_instructions->size();
-    fit(m_instructions, [&](const QFont &font) {
-        // Ideographs fill about one em, so lines one em apart keep them apart.
-        if (QFontInfo(font).pixelSize() * lines.size() > notes.height()) {
-            return false;
-        }
-        const QFontMetrics metrics(font);
-        return std::all_of(lines.cbegin(), lines.cend(), [&](const QString &line) {
-            return metrics.horizontalAdvance(line) <= notes.width();
-        });
-    });
+    return true;
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "form.h"
+
 #include <QWidget>
+#include <array>
 
 class CodeView;
-class InstructionsLabel;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -18,21 +19,18 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void generate();
-    void fitFonts();
 
-    QLabel *const m_buttonNameLabel;
-    QLineEdit *const m_buttonNameEdit;
-    QLabel *const m_functionNameLabel;
-    QLineEdit *const m_functionNameEdit;
-    QLabel *const m_sceneNameLabel;
-    QLineEdit *const m_sceneNameEdit;
-    QLabel *const m_actionLabel;
+    // Every control of the form, in its order.
+    const std::array<QWidget *, brevanta::form::controls.size()> m_controls;
     QComboBox *const m_actionList;
+    QLineEdit *const m_buttonNameEdit;
+    QLineEdit *const m_functionNameEdit;
+    QLineEdit *const m_sceneNameEdit;
     QPushButton *const m_generateButton;
     QPushButton *const m_exitButton;
-    InstructionsLabel *const m_instructions;
     CodeView *const m_output;
 };

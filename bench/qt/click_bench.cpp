@@ -2,6 +2,7 @@
 // many snippets, against replacing the whole display on every click, and the
 // window's heap at each size. Runs on any Qt platform; offscreen by default.
 #include "codeview.h"
+#include "expectations.h"
 #include "generator.h"
 #include "mainwindow.h"
 
@@ -21,10 +22,8 @@
 
 namespace {
 
-constexpr std::string_view snippet = "btnPlay.addEventListener(MouseEvent.CLICK,onPlay );\r\n"
-                                     "function onPlay(event:MouseEvent):void{\r\n"
-                                     "play();\r\n"
-                                     "}\r\n";
+// Every click makes the snippet of the table's "start" case.
+const expectations::Case &start = expectations::table().find("start");
 
 double heapMiB()
 {
@@ -50,9 +49,9 @@ template <typename F> double medianMs(int runs, F &&run)
 std::string repeated(std::size_t count)
 {
     std::string text;
-    text.reserve(count * snippet.size());
+    text.reserve(count * start.code.size());
     for (std::size_t i = 0; i < count; ++i) {
-        text.append(snippet);
+        text.append(start.code);
     }
     return text;
 }
@@ -78,10 +77,11 @@ int main(int argc, char *argv[])
         window->show();
         QApplication::processEvents();
         window->findChild<QLineEdit *>(QStringLiteral("编辑框1"))
-            ->setText(QStringLiteral("btnPlay"));
+            ->setText(QString::fromStdString(start.button));
         window->findChild<QLineEdit *>(QStringLiteral("编辑框2"))
-            ->setText(QStringLiteral("onPlay"));
-        window->findChild<QComboBox *>(QStringLiteral("组合框1"))->setCurrentIndex(1);
+            ->setText(QString::fromStdString(start.function));
+        window->findChild<QComboBox *>(QStringLiteral("组合框1"))
+            ->setCurrentIndex(expectations::table().itemIndex(start.items.front()));
         auto *output = window->findChild<CodeView *>(QStringLiteral("编辑框3"));
         output->setCode(repeated(count));
         QApplication::processEvents();
@@ -102,7 +102,8 @@ int main(int argc, char *argv[])
         full.show();
         std::string exact = output->code();
         const double replace = medianMs(count >= 10'000 ? 3 : 11, [&] {
-            exact = *brevanta::generateSnippet("开始", exact, "btnPlay", "onPlay", "");
+            exact = *brevanta::generateSnippet(start.items.front(), exact, start.button,
+                                               start.function, start.scene);
             full.setPlainText(QString::fromStdString(exact));
         });
 

@@ -3,15 +3,15 @@
 #include "windowtest.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <array>
 #include <memory>
 
-using namespace Qt::StringLiterals;
+using expectations::table;
+
+Q_DECLARE_METATYPE(expectations::Case)
 
 class AbuseTest : public WindowTest
 {
@@ -25,6 +25,22 @@ private slots:
     void megabyteNamesGoThroughWhole();
     void unusualTextComesOutByteForByte_data();
     void unusualTextComesOutByteForByte();
+
+private:
+    // The code and what the output box shows of it, line by line.
+    void expectCode(const std::string &code) const
+    {
+        const QByteArray expected = QByteArray::fromStdString(code);
+        QVERIFY(output() == expected);
+        QVERIFY(copyAll() == expected);
+        // The display holds the same characters, every kind of line break shown
+        // as a paragraph break of its own.
+        QString shown = qs(code);
+        shown.replace(QStringLiteral("\r\n"), QString(QChar::ParagraphSeparator));
+        shown.replace(u'\r', QChar::ParagraphSeparator);
+        shown.replace(u'\n', QChar::ParagraphSeparator);
+        QVERIFY(child<CodeView>("编辑框3")->document()->toRawText() == shown);
+    }
 };
 
 void AbuseTest::init()
@@ -39,94 +55,52 @@ void AbuseTest::cleanup()
 
 void AbuseTest::tenThousandMixedClicksLoseNothing()
 {
-    // Indexed by the list's rows, 1 to 6.
-    const std::array<QByteArray, 7> snippets{
-        QByteArray(),
-        "b.addEventListener(MouseEvent.CLICK,f );\r\nfunction f(event:MouseEvent):void{\r\n"
-        "play();\r\n}\r\n",
-        "b.addEventListener(MouseEvent.CLICK,f );\r\nfunction f(event:MouseEvent):void{\r\n"
-        "    stop();\r\n}\r\n",
-        "b.addEventListener(MouseEvent.CLICK,f );\r\nfunction f(event:MouseEvent):void{\r\n"
-        "gotoAndPlay(1,\"封面\")\r\n}\r\n",
-        "b.addEventListener(MouseEvent.CLICK,f );\r\nfunction f(event:MouseEvent):void{\r\n"
-        "gotoAndPlay(1,\"封面\")\r\n}\r\n",
-        "b.addEventListener(MouseEvent.CLICK,f );\r\nfunction f(event:MouseEvent):void{\r\n"
-        "gotoAndPlay(1,\"s\")\r\n}\r\n",
-        "b.addEventListener(MouseEvent.CLICK,f );\r\nfunction f(event:MouseEvent):void{\r\n"
-        "fscommand(\"quit\")\r\n}\r\n",
-    };
-    paste("编辑框1", u"b"_s);
-    paste("编辑框2", u"f"_s);
-    paste("编辑框4", u"s"_s);
+    // Every row of the list, the placeholder too, with the names the actions share.
+    std::vector<std::string> snippets(table().listItems.size());
+    for (const expectations::Case &action : table().actions) {
+        snippets.at(static_cast<std::size_t>(table().itemIndex(action.items.front()))) =
+            action.code;
+    }
+    const expectations::Case &names = table().actions.front();
+    paste("编辑框1", qs(names.button));
+    paste("编辑框2", qs(names.function));
+    paste("编辑框4", qs(names.scene));
     auto *generate = child<QPushButton>("按钮1");
 
-    QByteArray expected;
-    int action = 0;
+    std::string expected;
+    int row = 0;
+    const auto rows = static_cast<int>(snippets.size());
     for (int click = 0; click < 10'000; ++click) {
-        // Every row, the placeholder included, in an order that does not repeat quickly.
-        action = (action * 5 + 3) % 7;
-        pickAction(action);
+        // In an order that does not repeat quickly.
+        row = (row * 5 + 3) % rows;
+        pickAction(row);
         QTest::mouseClick(generate, Qt::LeftButton);
-        expected += snippets.at(static_cast<std::size_t>(action));
+        expected += snippets.at(static_cast<std::size_t>(row));
     }
-    QCOMPARE(expected.size() > 700'000, true);
-    QCOMPARE(QByteArray::fromStdString(child<CodeView>("编辑框3")->code()), expected);
-    QCOMPARE(copyAll(), expected);
+    expectCode(expected);
 }
 
 void AbuseTest::megabyteNamesGoThroughWhole()
 {
-    const QString button = u"按钮"_s.repeated(250'000) + u"b"_s.repeated(500'000);
-    const QString function = u"f"_s.repeated(1'000'000);
-    const QString scene = u"场"_s.repeated(1'000'000);
-    paste("编辑框1", button);
-    paste("编辑框2", function);
-    paste("编辑框4", scene);
-    QCOMPARE(child<QLineEdit>("编辑框1")->text().size(), 1'000'000);
-    pickAction(5);
-    clickGenerate();
-
-    const QByteArray expected = button.toUtf8() + ".addEventListener(MouseEvent.CLICK," +
-                                function.toUtf8() + " );\r\nfunction " + function.toUtf8() +
-                                "(event:MouseEvent):void{\r\ngotoAndPlay(1,\"" + scene.toUtf8() +
-                                "\")\r\n}\r\n";
-    QCOMPARE(QByteArray::fromStdString(child<CodeView>("编辑框3")->code()), expected);
-    QCOMPARE(copyAll(), expected);
+    const expectations::Case &c = table().find("megabyteNames");
+    run(c, true);
+    QCOMPARE(child<QLineEdit>("编辑框1")->text().size(), qs(c.button).size());
+    expectCode(c.code);
 }
 
 void AbuseTest::unusualTextComesOutByteForByte_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::newRow("emoji and other astral characters") << u"按钮😀🎬𝄞🀄"_s;
-    QTest::newRow("combining marks") << u"e\u0301n\u0303Z\u0324\u0354\u0367"_s;
-    QTest::newRow("right-to-left text") << u"زر_التشغيل כפתור"_s;
-    QTest::newRow("zero-width characters") << u"a\u200bb\u200cc\u200dd\ufeffe"_s;
-    QTest::newRow("full-width and no-break spaces") << u"\u3000按钮\u3000\u00a0x"_s;
-    QTest::newRow("tabs") << u"\tbtn\t\t"_s;
-    QTest::newRow("quotes and backslashes") << u"\"b\\n\"'"_s;
-    QTest::newRow("line and paragraph separators") << u"a\u2028b\u2029c"_s;
-    QTest::newRow("pasted line breaks") << u"a\r\nb\rc\nd\r"_s;
+    QTest::addColumn<expectations::Case>("testCase");
+    for (const expectations::Case &c : table().unusualNames) {
+        QTest::newRow(c.name.c_str()) << c;
+    }
 }
 
 void AbuseTest::unusualTextComesOutByteForByte()
 {
-    QFETCH(QString, name);
-    paste("编辑框1", name);
-    paste("编辑框2", name);
-    paste("编辑框4", name);
-    pickAction(5);
-    clickGenerate();
-    pickAction(1);
-    clickGenerate();
-
-    const QByteArray n = name.toUtf8();
-    const QByteArray expected = n + ".addEventListener(MouseEvent.CLICK," + n + " );\r\nfunction " +
-                                n + "(event:MouseEvent):void{\r\ngotoAndPlay(1,\"" + n +
-                                "\")\r\n}\r\n" + n + ".addEventListener(MouseEvent.CLICK," + n +
-                                " );\r\nfunction " + n +
-                                "(event:MouseEvent):void{\r\nplay();\r\n}\r\n";
-    QCOMPARE(QByteArray::fromStdString(child<CodeView>("编辑框3")->code()), expected);
-    QCOMPARE(copyAll(), expected);
+    QFETCH(expectations::Case, testCase);
+    run(testCase, true);
+    expectCode(testCase.code);
 }
 
 QTEST_MAIN(AbuseTest)

@@ -1,18 +1,18 @@
-#include "instructionslabel.h"
+#include "noteslabel.h"
 #include "windowtest.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QInputMethodEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -22,18 +22,11 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using expectations::table;
+
+Q_DECLARE_METATYPE(expectations::Case)
 
 namespace {
-
-// The snippets a user gets for button "btn" and function "go".
-const QByteArray startSnippet = "btn.addEventListener(MouseEvent.CLICK,go );\r\n"
-                                "function go(event:MouseEvent):void{\r\n"
-                                "play();\r\n"
-                                "}\r\n";
-const QByteArray pauseSnippet = "btn.addEventListener(MouseEvent.CLICK,go );\r\n"
-                                "function go(event:MouseEvent):void{\r\n"
-                                "    stop();\r\n"
-                                "}\r\n";
 
 // The smallest rectangle holding every pixel in which two images differ.
 QRect inkBetween(const QImage &blank, const QImage &shown)
@@ -64,6 +57,50 @@ QSize freeInk(const QString &text, const QFont &font)
     return inkBetween(blank, shown).size();
 }
 
+// The Qt class that stands for each kind of control.
+const char *widgetClass(const std::string &kind)
+{
+    if (kind == "label") {
+        return "QLabel";
+    }
+    if (kind == "textBox") {
+        return "QLineEdit";
+    }
+    if (kind == "dropDownList") {
+        return "QComboBox";
+    }
+    if (kind == "pushButton") {
+        return "QPushButton";
+    }
+    if (kind == "notes") {
+        return "NotesLabel";
+    }
+    return "CodeView";
+}
+
+QStringList strings(const std::vector<std::string> &texts)
+{
+    QStringList list;
+    for (const std::string &text : texts) {
+        list << qs(text);
+    }
+    return list;
+}
+
+// The lines of a code, without their CR LF.
+QStringList codeLines(const std::string &code)
+{
+    return qs(code).split(u"\r\n"_s);
+}
+
+void addCaseRows(const std::vector<expectations::Case> &cases)
+{
+    QTest::addColumn<expectations::Case>("testCase");
+    for (const expectations::Case &c : cases) {
+        QTest::newRow(c.name.c_str()) << c;
+    }
+}
+
 } // namespace
 
 class MainWindowTest : public WindowTest
@@ -84,16 +121,18 @@ private slots:
     void textsFollowTheDesktopPalette();
 
     void tabVisitsTheStopsInOrder();
-    void enterMovesToTheNextStop();
+    void enterFollowsTheRuleForEachControl_data();
+    void enterFollowsTheRuleForEachControl();
     void escapeKeepsTheWindowOpen();
 
     void generatesTheSnippetForEachAction_data();
     void generatesTheSnippetForEachAction();
-    void placeholderOrPickingAloneChangesNothing();
-    void eachClickAppendsOneSnippet();
+    void sharedCasesGiveTheirCode_data();
+    void sharedCasesGiveTheirCode();
     void copyingGivesTheExactCode();
     void copyingPartOfTheCodeKeepsItsLineEnds();
     void newestSnippetIsInView();
+    void newestSnippetTallerThanTheBoxShowsItsFirstLine();
     void selectionSurvivesNewSnippets_data();
     void selectionSurvivesNewSnippets();
     void longPastedNameGoesThroughWhole();
@@ -106,17 +145,12 @@ private slots:
     void closingTheWindowEndsTheEventLoop();
 
 private:
-    void enterNames() const
-    {
-        typeInto("编辑框1", u"btn"_s);
-        typeInto("编辑框2", u"go"_s);
-    }
     // The output box shows each line of the code as a line of its own.
-    void expectShown(const QByteArray &code, int lines) const
+    void expectShown(const std::string &code) const
     {
         auto *view = child<CodeView>("编辑框3");
-        QCOMPARE(view->blockCount(), lines);
-        QCOMPARE(view->toPlainText(), QString::fromUtf8(code).replace(u"\r\n"_s, u"\n"_s));
+        QCOMPARE(view->blockCount(), codeLines(code).size());
+        QCOMPARE(view->toPlainText(), codeLines(code).join(u'\n'));
     }
     // Copies the output box's selection through its own context menu.
     void copyFromMenu(const char *action) const
@@ -155,65 +189,37 @@ int MainWindowTest::exitCodeAfter(const std::function<void()> &action)
 void MainWindowTest::shouldHaveDefaultValues_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("tabStop");
-
-    const auto row = [](const char *name, const char *kind, QRect geometry, const char *text,
-                        bool tabStop) {
-        QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(kind) << geometry
-                            << QString::fromUtf8(text) << tabStop;
-    };
-    row("标签1", "QLabel", {2, 18, 56, 24}, "按钮名称：", false);
-    row("编辑框1", "QLineEdit", {62, 17, 96, 24}, "", true);
-    row("标签2", "QLabel", {2, 58, 56, 24}, "函数名称：", false);
-    row("编辑框2", "QLineEdit", {62, 57, 96, 24}, "", true);
-    row("标签4", "QLabel", {2, 99, 56, 24}, "跳转名称：", false);
-    row("编辑框4", "QLineEdit", {62, 99, 96, 24}, "", true);
-    row("标签3", "QLabel", {2, 140, 56, 25}, "代码分类：", false);
-    row("组合框1", "QComboBox", {63, 141, 98, 20}, "——", true);
-    row("按钮1", "QPushButton", {9, 177, 61, 32}, "一键生成", true);
-    row("按钮2", "QPushButton", {97, 177, 61, 32}, "退出", true);
-    row("标签5", "InstructionsLabel", {2, 216, 168, 86},
-        "使用说明\r\n生成代码后复制到代码编辑窗口\r\n选中粘贴的代码使用格式套用\r\n即可完成代码制作"
-        "\r\n\r\n\r\n"
-        "                By:Orvek、Dulme\r\n",
-        false);
-    row("编辑框3", "QPlainTextEdit", {175, 10, 386, 293}, "", false);
+    for (const expectations::Control &control : table().controls) {
+        QTest::newRow(control.name.c_str()) << qs(control.name);
+    }
 }
 
 void MainWindowTest::shouldHaveDefaultValues()
 {
     QFETCH(QString, name);
-    QFETCH(QString, kind);
-    QFETCH(QRect, geometry);
-    QFETCH(QString, text);
-    QFETCH(bool, tabStop);
+    const expectations::Control &expected = table().control(name.toStdString());
 
     auto *widget = m_window->findChild<QWidget *>(name);
-    if (widget == nullptr) {
-        QFAIL(qPrintable(name));
-    }
-    QVERIFY2(widget->inherits(kind.toLatin1()), widget->metaObject()->className());
+    QVERIFY2(widget != nullptr, qPrintable(name));
+    QVERIFY2(widget->inherits(widgetClass(expected.kind)), widget->metaObject()->className());
     QCOMPARE(widget->parentWidget(), m_window.get());
-    QCOMPARE(widget->geometry(), geometry);
+    QCOMPARE(widget->geometry(),
+             QRect(expected.left(), expected.top(), expected.width(), expected.height()));
     QVERIFY(widget->isVisible());
     QVERIFY(widget->isEnabled());
-    QCOMPARE(bool(widget->focusPolicy() & Qt::TabFocus), tabStop);
+    QCOMPARE(bool(widget->focusPolicy() & Qt::TabFocus), expected.tabStop);
 
     if (auto *label = qobject_cast<QLabel *>(widget)) {
-        QCOMPARE(label->text(), text);
-        QCOMPARE(label->textFormat() == Qt::RichText, false);
+        QCOMPARE(label->text(), qs(expected.text));
     } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
-        QCOMPARE(edit->text(), text);
+        QCOMPARE(edit->text(), QString());
         QVERIFY(!edit->isReadOnly());
     } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
-        QCOMPARE(button->text(), text);
+        QCOMPARE(button->text(), qs(expected.text));
     } else if (auto *list = qobject_cast<QComboBox *>(widget)) {
-        QCOMPARE(list->currentText(), text);
-    } else if (auto *notes = qobject_cast<InstructionsLabel *>(widget)) {
-        QCOMPARE(notes->text(), text);
+        QCOMPARE(list->currentText(), qs(table().listItems.front()));
+    } else if (auto *notes = qobject_cast<NotesLabel *>(widget)) {
+        QCOMPARE(notes->lines(), strings(expected.lines));
     } else if (auto *view = qobject_cast<CodeView *>(widget)) {
         QVERIFY(view->code().empty());
         QVERIFY(view->toPlainText().isEmpty());
@@ -228,8 +234,8 @@ void MainWindowTest::shouldHaveDefaultValues()
 
 void MainWindowTest::shouldHaveDefaultWindowAndListState()
 {
-    QCOMPARE(m_window->windowTitle(), u"Brevanta"_s);
-    QCOMPARE(m_window->size(), QSize(566, 308));
+    QCOMPARE(m_window->windowTitle(), qs(table().caption));
+    QCOMPARE(m_window->size(), QSize(table().clientWidth, table().clientHeight));
     QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
     QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(m_window->windowFlags() & Qt::WindowCloseButtonHint);
@@ -240,8 +246,7 @@ void MainWindowTest::shouldHaveDefaultWindowAndListState()
     for (int i = 0; i < list->count(); ++i) {
         items << list->itemText(i);
     }
-    QCOMPARE(items, QStringList({u"——"_s, u"开始"_s, u"暂停"_s, u"停止"_s, u"返回"_s, u"跳转"_s,
-                                 u"退出"_s}));
+    QCOMPARE(items, strings(table().listItems));
     QCOMPARE(list->currentIndex(), 0);
 
     // Pasted names are not cut at QLineEdit's default 32767 characters.
@@ -291,44 +296,53 @@ void MainWindowTest::everyTextFitsItsControl()
                  qPrintable(detail));
     };
 
-    for (const char *name : {"标签1", "标签2", "标签3", "标签4"}) {
-        auto *label = child<QLabel>(name);
-        const QString text = label->text();
-        const QImage shown = label->grab().toImage();
-        label->clear();
-        expectWhole(label, text, label->grab().toImage(), shown);
+    for (const expectations::Control &control : table().controls) {
+        auto *widget = child<QWidget>(control.name);
+        // No text is drawn below the smallest size, whatever the desktop's font.
+        const int pixels = QFontInfo(widget->font()).pixelSize();
+        QVERIFY2(pixels >= table().smallestTextPixels || pixels == QFontInfo(desktop).pixelSize(),
+                 qPrintable(u"%1: %2 px"_s.arg(widget->objectName()).arg(pixels)));
+        if (control.kind == "label") {
+            auto *label = qobject_cast<QLabel *>(widget);
+            const QImage shown = label->grab().toImage();
+            label->clear();
+            expectWhole(label, qs(control.text), label->grab().toImage(), shown);
+        } else if (control.kind == "pushButton") {
+            auto *button = qobject_cast<QPushButton *>(widget);
+            const QImage shown = button->grab().toImage();
+            button->setText({});
+            expectWhole(button, qs(control.text), button->grab().toImage(), shown);
+        } else if (control.kind == "textBox") {
+            // Ascenders and descenders from both scripts.
+            const QString typed = qs(table().listItems.back()) + u"Wgjy"_s;
+            auto *edit = qobject_cast<QLineEdit *>(widget);
+            const QImage blank = edit->grab().toImage();
+            edit->setText(typed);
+            edit->setCursorPosition(0);
+            expectWhole(edit, typed, blank, edit->grab().toImage());
+            QCOMPARE(edit->font() == desktop, fieldsKeepTheDesktopFont);
+        } else if (control.kind == "dropDownList") {
+            auto *list = qobject_cast<QComboBox *>(widget);
+            for (int i = 0; i < list->count(); ++i) {
+                const QString item = list->itemText(i);
+                list->setCurrentIndex(i);
+                const QImage shown = list->grab().toImage();
+                list->setItemText(i, {});
+                expectWhole(list, item, list->grab().toImage(), shown);
+                list->setItemText(i, item);
+            }
+            QCOMPARE(list->font() == desktop, fieldsKeepTheDesktopFont);
+        } else if (control.kind == "output") {
+            // The output box scrolls, so it never needs a smaller font.
+            QCOMPARE(widget->font(), desktop);
+        }
     }
-    for (const char *name : {"按钮1", "按钮2"}) {
-        auto *button = child<QPushButton>(name);
-        const QString text = button->text();
-        const QImage shown = button->grab().toImage();
-        button->setText({});
-        expectWhole(button, text, button->grab().toImage(), shown);
-    }
-    // Ascenders and descenders from both scripts.
-    const QString typed = u"跳转Wgjy"_s;
-    for (const char *name : {"编辑框1", "编辑框2", "编辑框4"}) {
-        auto *edit = child<QLineEdit>(name);
-        const QImage blank = edit->grab().toImage();
-        edit->setText(typed);
-        edit->setCursorPosition(0);
-        expectWhole(edit, typed, blank, edit->grab().toImage());
-        QCOMPARE(edit->font() == desktop, fieldsKeepTheDesktopFont);
-    }
-    auto *list = child<QComboBox>("组合框1");
-    list->setCurrentIndex(5);
-    const QImage shown = list->grab().toImage();
-    list->setItemText(5, {});
-    expectWhole(list, u"跳转"_s, list->grab().toImage(), shown);
-    QCOMPARE(list->font() == desktop, fieldsKeepTheDesktopFont);
-
-    // The output box scrolls, so it never needs a smaller font.
-    QCOMPARE(child<CodeView>("编辑框3")->font(), desktop);
 }
 
 void MainWindowTest::usageNotesShowEveryLine()
 {
-    auto *notes = child<InstructionsLabel>("标签5");
+    const expectations::Control &expected = table().control("标签5");
+    auto *notes = child<NotesLabel>(expected.name);
     const QImage image = notes->grab().toImage();
     const QColor background = notes->palette().color(QPalette::Window);
     QList<int> inkRows;
@@ -345,7 +359,9 @@ void MainWindowTest::usageNotesShowEveryLine()
     QVERIFY(!inkRows.isEmpty());
 
     // The credit line: the last run of inked rows, below two empty lines, whole and
-    // inside the label's 86 pixels.
+    // inside the label's height.
+    const int height = expected.height();
+    const auto count = static_cast<int>(expected.lines.size());
     qsizetype first = inkRows.size() - 1;
     while (first > 0 && inkRows.at(first - 1) == inkRows.at(first) - 1) {
         --first;
@@ -355,18 +371,20 @@ void MainWindowTest::usageNotesShowEveryLine()
     QVERIFY2(first > 0, "the credit line runs into the notes above it");
     const int gap = creditTop - inkRows.at(first - 1) - 1;
     QVERIFY2(gap >= 2 * 10, qPrintable(u"only %1 empty rows above the credit line"_s.arg(gap)));
-    QVERIFY(creditBottom < 86);
+    QVERIFY(creditBottom < height);
     // Lines are at most a seventh of the height apart, so this is the seventh.
-    QVERIFY(creditTop > 86 * 5 / 7);
-    const QSize credit = freeInk(u"By:Orvek、Dulme"_s, notes->font());
-    QVERIFY(std::abs(creditBottom - creditTop + 1 - credit.height()) <= 1);
-    // Indented by its sixteen spaces.
+    QVERIFY(creditTop > height * (count - 2) / count);
+    const QString credit = qs(expected.lines.back());
+    const QSize ink = freeInk(credit.trimmed(), notes->font());
+    QVERIFY(std::abs(creditBottom - creditTop + 1 - ink.height()) <= 1);
+    // Indented by its leading spaces.
     const int left = *std::min_element(leftmostInk.cbegin() + first, leftmostInk.cend());
-    QVERIFY(left >= QFontMetrics(notes->font()).horizontalAdvance(QString(16, u' ')) - 1);
+    const auto spaces = credit.size() - credit.trimmed().size();
+    QVERIFY(left >= QFontMetrics(notes->font()).horizontalAdvance(QString(spaces, u' ')) - 1);
 
     // The four lines of instructions fill the rows above.
-    QVERIFY(inkRows.constFirst() < 86 / 7);
-    QVERIFY(inkRows.at(first - 1) >= 86 * 3 / 7);
+    QVERIFY(inkRows.constFirst() < height / count);
+    QVERIFY(inkRows.at(first - 1) >= height * 3 / count);
 }
 
 void MainWindowTest::textsFollowTheDesktopPalette()
@@ -383,12 +401,10 @@ void MainWindowTest::textsFollowTheDesktopPalette()
         dark.setColor(role, text);
     }
     m_window->setPalette(dark);
-    typeInto("编辑框1", u"btn"_s);
-    pickAction(1);
-    clickGenerate();
+    run(table().find("start"));
 
-    for (const char *name : {"标签1", "标签5", "编辑框1", "按钮1", "组合框1", "编辑框3"}) {
-        const QImage image = child<QWidget>(name)->grab().toImage();
+    for (const expectations::Control &control : table().controls) {
+        const QImage image = child<QWidget>(control.name)->grab().toImage();
         bool found = false;
         for (int y = 0; y < image.height() && !found; ++y) {
             for (int x = 0; x < image.width() && !found; ++x) {
@@ -398,32 +414,55 @@ void MainWindowTest::textsFollowTheDesktopPalette()
                 found = pixel.green() - pixel.red() > 100;
             }
         }
-        QVERIFY2(found, name);
+        QVERIFY2(found, control.name.c_str());
     }
 }
 
 void MainWindowTest::tabVisitsTheStopsInOrder()
 {
-    child<QLineEdit>("编辑框1")->setFocus();
+    const std::vector<std::string> &stops = table().tabOrder;
+    child<QWidget>(stops.front())->setFocus();
     QStringList visited{QApplication::focusWidget()->objectName()};
-    for (int i = 0; i < 6; ++i) {
+    for (std::size_t i = 0; i < stops.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visited, QStringList({u"编辑框1"_s, u"编辑框2"_s, u"编辑框4"_s, u"组合框1"_s,
-                                   u"按钮1"_s, u"按钮2"_s, u"编辑框1"_s}));
+    QCOMPARE(visited, strings(stops) << qs(stops.front()));
 }
 
-void MainWindowTest::enterMovesToTheNextStop()
+void MainWindowTest::enterFollowsTheRuleForEachControl_data()
 {
-    typeInto("编辑框1", u"btn"_s);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>("编辑框2"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
-    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>("编辑框4"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), child<QComboBox>("组合框1"));
-    QCOMPARE(output(), QByteArray());
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("after");
+    const std::vector<std::string> &stops = table().tabOrder;
+    for (const expectations::Control &control : table().controls) {
+        if (control.enter == "next") {
+            const auto at = std::find(stops.begin(), stops.end(), control.name);
+            const std::string next = at + 1 == stops.end() ? stops.front() : *(at + 1);
+            QTest::newRow(control.name.c_str()) << qs(control.name) << qs(next);
+        } else if (control.enter == "nothing") {
+            QTest::newRow(control.name.c_str()) << qs(control.name) << qs(control.name);
+        }
+    }
+}
+
+void MainWindowTest::enterFollowsTheRuleForEachControl()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, after);
+
+    run(table().find("start"));
+    const QByteArray code = output();
+    auto *control = m_window->findChild<QWidget *>(name);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        control->setFocus();
+        QCOMPARE(QApplication::focusWidget(), control);
+        QTest::keyClick(control, key);
+        QCOMPARE(QApplication::focusWidget()->objectName(), after);
+    }
+    // The list stays closed, and nothing is generated.
+    QVERIFY(!child<QComboBox>("组合框1")->view()->isVisible());
+    QCOMPARE(output(), code);
 }
 
 void MainWindowTest::escapeKeepsTheWindowOpen()
@@ -437,86 +476,46 @@ void MainWindowTest::escapeKeepsTheWindowOpen()
 
 void MainWindowTest::generatesTheSnippetForEachAction_data()
 {
-    QTest::addColumn<int>("action");
-    QTest::addColumn<QByteArray>("expected");
-
-    QTest::newRow("start") << 1 << startSnippet;
-    QTest::newRow("pause") << 2 << pauseSnippet;
-    // Stop and back both return to the cover scene.
-    const QByteArray coverSnippet = "btn.addEventListener(MouseEvent.CLICK,go );\r\n"
-                                    "function go(event:MouseEvent):void{\r\n"
-                                    "gotoAndPlay(1,\"封面\")\r\n"
-                                    "}\r\n";
-    QTest::newRow("stop") << 3 << coverSnippet;
-    QTest::newRow("back") << 4 << coverSnippet;
-    QTest::newRow("jump") << 5
-                          << QByteArray("btn.addEventListener(MouseEvent.CLICK,go );\r\n"
-                                        "function go(event:MouseEvent):void{\r\n"
-                                        "gotoAndPlay(1,\"片尾 2\")\r\n"
-                                        "}\r\n");
-    QTest::newRow("quit") << 6
-                          << QByteArray("btn.addEventListener(MouseEvent.CLICK,go );\r\n"
-                                        "function go(event:MouseEvent):void{\r\n"
-                                        "fscommand(\"quit\")\r\n"
-                                        "}\r\n");
+    addCaseRows(table().actions);
 }
 
 void MainWindowTest::generatesTheSnippetForEachAction()
 {
-    QFETCH(int, action);
-    QFETCH(QByteArray, expected);
-
-    enterNames();
-    typeInto("编辑框4", u"片尾 2"_s);
-    pickAction(action);
-    clickGenerate();
-    QCOMPARE(output(), expected);
-
-    // Four lines shown, then the empty line after the final line end.
-    expectShown(expected, 5);
+    QFETCH(expectations::Case, testCase);
+    run(testCase);
+    QCOMPARE(output(), QByteArray::fromStdString(testCase.code));
+    expectShown(testCase.code);
 }
 
-void MainWindowTest::placeholderOrPickingAloneChangesNothing()
+void MainWindowTest::sharedCasesGiveTheirCode_data()
 {
-    enterNames();
-    clickGenerate();
-    QCOMPARE(output(), QByteArray());
-    QVERIFY(child<CodeView>("编辑框3")->toPlainText().isEmpty());
+    std::vector<expectations::Case> cases;
+    for (const char *name : {"placeholder", "appendsOnePerClick", "placeholderBetweenActions",
+                             "emptyNames", "spacesAndQuotes", "markup"}) {
+        cases.push_back(table().find(name));
+    }
+    addCaseRows(cases);
+}
 
-    for (int action = 1; action <= 6; ++action) {
-        pickAction(action);
+void MainWindowTest::sharedCasesGiveTheirCode()
+{
+    QFETCH(expectations::Case, testCase);
+    // Picking alone generates nothing.
+    for (int row = 0; row < static_cast<int>(table().listItems.size()); ++row) {
+        pickAction(row);
     }
     QCOMPARE(output(), QByteArray());
 
-    pickAction(1);
-    clickGenerate();
-    pickAction(0);
-    clickGenerate();
-    QCOMPARE(output(), startSnippet);
-}
-
-void MainWindowTest::eachClickAppendsOneSnippet()
-{
-    enterNames();
-    pickAction(1);
-    clickGenerate();
-    clickGenerate();
-    pickAction(2);
-    clickGenerate();
-
-    const QByteArray expected = startSnippet + startSnippet + pauseSnippet;
-    QCOMPARE(output(), expected);
-    expectShown(expected, 13);
+    run(testCase);
+    QCOMPARE(output(), QByteArray::fromStdString(testCase.code));
+    expectShown(testCase.code);
 }
 
 void MainWindowTest::copyingGivesTheExactCode()
 {
-    enterNames();
-    pickAction(1);
-    clickGenerate();
-    pickAction(2);
-    clickGenerate();
-    const QByteArray expected = startSnippet + pauseSnippet;
+    const expectations::Case &c = table().find("appendsOnePerClick");
+    run(c);
+    const QByteArray expected = QByteArray::fromStdString(c.code);
 
     QCOMPARE(copyAll(), expected);
     auto *view = child<CodeView>("编辑框3");
@@ -532,9 +531,8 @@ void MainWindowTest::copyingGivesTheExactCode()
 
 void MainWindowTest::copyingPartOfTheCodeKeepsItsLineEnds()
 {
-    enterNames();
-    pickAction(2);
-    clickGenerate();
+    const expectations::Case &pause = table().find("pause");
+    run(pause);
 
     auto *view = child<CodeView>("编辑框3");
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, {10, 10});
@@ -543,46 +541,56 @@ void MainWindowTest::copyingPartOfTheCodeKeepsItsLineEnds()
     QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyClick(view, Qt::Key_End, Qt::ShiftModifier);
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text().toUtf8(),
-             QByteArray("function go(event:MouseEvent):void{\r\n    stop();"));
+    // The second line and the third, with the CR LF between them.
+    const QStringList lines = codeLines(pause.code);
+    QCOMPARE(QApplication::clipboard()->text(), lines.at(1) + u"\r\n"_s + lines.at(2));
 }
 
 void MainWindowTest::newestSnippetIsInView()
 {
-    enterNames();
+    const expectations::Case &start = table().find("start");
+    run(start);
     auto *view = child<CodeView>("编辑框3");
     const auto shows = [view](int line) {
         const QTextCursor at(view->document()->findBlockByNumber(line));
         return view->viewport()->rect().contains(view->cursorRect(at));
     };
-    for (int click = 1; click <= 10; ++click) {
-        pickAction(click % 2 == 1 ? 1 : 2);
+    const auto lines = static_cast<int>(codeLines(start.code).size()) - 1;
+    for (int click = 2; click <= 10; ++click) {
         clickGenerate();
         // The snippet of this click is lines 4 * (click - 1) to 4 * click - 1.
-        QVERIFY2(shows(4 * (click - 1)) && shows(4 * click - 1),
+        QVERIFY2(shows(lines * (click - 1)) && shows(lines * click - 1),
                  qPrintable(QString::number(click)));
     }
     QVERIFY(!shows(0));
 }
 
+void MainWindowTest::newestSnippetTallerThanTheBoxShowsItsFirstLine()
+{
+    run(table().find("start"));
+    run(table().find("longName"), true);
+    auto *view = child<CodeView>("编辑框3");
+    // The newest snippet starts on the fifth line of the code, wrapped over many rows.
+    const QTextBlock first = view->document()->findBlockByNumber(4);
+    QCOMPARE(view->verticalScrollBar()->value(), first.firstLineNumber());
+    const QRect shown = view->cursorRect(QTextCursor(first));
+    QVERIFY2(shown.top() >= 0 && shown.top() < shown.height(),
+             qPrintable(u"the first line is at %1 px"_s.arg(shown.top())));
+}
+
 void MainWindowTest::selectionSurvivesNewSnippets_data()
 {
     QTest::addColumn<bool>("selectAll");
-    QTest::addColumn<QByteArray>("selected");
-
-    QTest::newRow("lines selected with the keyboard")
-        << false << QByteArray("function go(event:MouseEvent):void{\r\nplay();");
-    QTest::newRow("everything, with Ctrl+A") << true << startSnippet;
+    QTest::newRow("lines selected with the keyboard") << false;
+    QTest::newRow("everything, with Ctrl+A") << true;
 }
 
 void MainWindowTest::selectionSurvivesNewSnippets()
 {
     QFETCH(bool, selectAll);
-    QFETCH(QByteArray, selected);
 
-    enterNames();
-    pickAction(1);
-    clickGenerate();
+    const expectations::Case &start = table().find("start");
+    run(start);
     auto *view = child<CodeView>("编辑框3");
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, {10, 10});
     if (selectAll) {
@@ -594,49 +602,45 @@ void MainWindowTest::selectionSurvivesNewSnippets()
         QTest::keyClick(view, Qt::Key_End, Qt::ShiftModifier);
     }
 
-    pickAction(2);
+    pickAction(table().find("pause").items.front());
     clickGenerate();
     clickGenerate();
-    QCOMPARE(output(), startSnippet + pauseSnippet + pauseSnippet);
+    const std::string &pause = table().find("pause").code;
+    QCOMPARE(output(), QByteArray::fromStdString(start.code + pause + pause));
     QApplication::clipboard()->clear();
     copyFromMenu("edit-copy");
-    QCOMPARE(QApplication::clipboard()->text().toUtf8(), selected);
+    const QStringList lines = codeLines(start.code);
+    QCOMPARE(QApplication::clipboard()->text(),
+             selectAll ? qs(start.code) : lines.at(1) + u"\r\n"_s + lines.at(2));
 }
 
 void MainWindowTest::longPastedNameGoesThroughWhole()
 {
-    const QString name = u"长"_s.repeated(50'000) + u"x"_s.repeated(50'000);
-    QApplication::clipboard()->setText(name);
-    auto *edit = child<QLineEdit>("编辑框1");
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(edit->text().size(), 100'000);
-
-    typeInto("编辑框2", u"go"_s);
-    pickAction(6);
-    clickGenerate();
-    QCOMPARE(output(), name.toUtf8() + ".addEventListener(MouseEvent.CLICK,go );\r\n"
-                                       "function go(event:MouseEvent):void{\r\n"
-                                       "fscommand(\"quit\")\r\n"
-                                       "}\r\n");
+    const expectations::Case &c = table().find("longName");
+    run(c, true);
+    QCOMPARE(child<QLineEdit>("编辑框1")->text(), qs(c.button));
+    QVERIFY(output() == QByteArray::fromStdString(c.code));
 }
 
 void MainWindowTest::keyboardAloneGeneratesAndExits()
 {
+    const expectations::Case &start = table().find("start");
     child<QLineEdit>("编辑框1")->setFocus();
     const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
-    QTest::keyClicks(QApplication::focusWidget(), u"btn"_s);
+    QTest::keyClicks(QApplication::focusWidget(), qs(start.button));
     press(Qt::Key_Tab);
-    QTest::keyClicks(QApplication::focusWidget(), u"go"_s);
+    QTest::keyClicks(QApplication::focusWidget(), qs(start.function));
     press(Qt::Key_Tab);
     press(Qt::Key_Tab);
-    press(Qt::Key_Down);
+    for (int i = 0; i < table().itemIndex(start.items.front()); ++i) {
+        press(Qt::Key_Down);
+    }
     press(Qt::Key_Down);
     press(Qt::Key_Up);
     press(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), child<QPushButton>("按钮1"));
     press(Qt::Key_Space);
-    QCOMPARE(output(), startSnippet);
+    QCOMPARE(output(), QByteArray::fromStdString(start.code));
 
     press(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), child<QPushButton>("按钮2"));
@@ -647,47 +651,38 @@ void MainWindowTest::controlsCarryAccessibleNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("accessibleName");
-    QTest::addColumn<QAccessible::Role>("role");
-
-    const auto row = [](const char *name, const char *accessibleName, QAccessible::Role role) {
-        QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(accessibleName) << role;
-    };
-    row("编辑框1", "按钮名称", QAccessible::EditableText);
-    row("编辑框2", "函数名称", QAccessible::EditableText);
-    row("编辑框4", "跳转名称", QAccessible::EditableText);
-    row("组合框1", "代码分类", QAccessible::ComboBox);
-    row("按钮1", "一键生成", QAccessible::Button);
-    row("按钮2", "退出", QAccessible::Button);
-    row("编辑框3", "生成的代码", QAccessible::EditableText);
-    row("标签5",
-        "使用说明\n生成代码后复制到代码编辑窗口\n选中粘贴的代码使用格式套用\n即可完成代码制作\n\n\n"
-        "                By:Orvek、Dulme",
-        QAccessible::StaticText);
+    for (const expectations::Control &control : table().controls) {
+        if (!control.accessibleName.empty()) {
+            QTest::newRow(control.name.c_str()) << qs(control.name) << qs(control.accessibleName);
+        } else if (control.kind == "notes") {
+            QTest::newRow(control.name.c_str())
+                << qs(control.name) << strings(control.lines).join(u'\n');
+        }
+    }
 }
 
 void MainWindowTest::controlsCarryAccessibleNames()
 {
     QFETCH(QString, name);
     QFETCH(QString, accessibleName);
-    QFETCH(QAccessible::Role, role);
 
     auto *widget = m_window->findChild<QWidget *>(name);
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(accessible != nullptr);
-    QCOMPARE(accessible->role(), role);
-    if (role == QAccessible::ComboBox) {
-        // On Linux a list announces its current item as its name and is tied to
-        // its label by a relation.
+    if (accessible->role() == QAccessible::ComboBox) {
+        // On Linux a list announces its current item as its name, as the shared
+        // rule allows; the program's name for it, and a relation, tie it to its label.
         QCOMPARE(widget->accessibleName(), accessibleName);
         const auto labels = accessible->relations(QAccessible::Label);
         QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [](const auto &relation) {
-            return relation.first->text(QAccessible::Name) == u"代码分类："_s;
+            return relation.first->text(QAccessible::Name) == qs(table().control("标签3").text);
         }));
     } else {
         QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
     }
-    if (name == u"编辑框3"_s) {
-        QVERIFY(!accessible->text(QAccessible::Description).isEmpty());
+    const expectations::Control &expected = table().control(name.toStdString());
+    if (expected.kind == "output") {
+        QCOMPARE(accessible->text(QAccessible::Description), qs(expected.description));
         QVERIFY(accessible->state().readOnly);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codeview.h"
+#include "expectations.h"
 #include "mainwindow.h"
 
 #include <QApplication>
@@ -12,6 +13,12 @@
 #include <QTest>
 #include <algorithm>
 #include <memory>
+#include <string>
+
+inline QString qs(const std::string &utf8)
+{
+    return QString::fromStdString(utf8);
+}
 
 // The ground of the window tests: one real window per test function, its controls
 // found by name and driven through real keyboard, mouse and clipboard input.
@@ -27,22 +34,25 @@ protected:
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     }
 
-    template <typename T> T *child(const char *name) const
+    template <typename T> T *child(const std::string &name) const
     {
-        auto *widget = m_window->findChild<T *>(QString::fromUtf8(name));
+        auto *widget = m_window->findChild<T *>(qs(name));
         if (widget == nullptr) {
-            qFatal("no control named %s", name);
+            qFatal("no control named %s", name.c_str());
         }
         return widget;
     }
 
-    // ASCII from the keyboard; anything else the way Chinese is typed, committed
-    // by an input method.
-    void typeInto(const char *editName, const QString &text) const
+    // Clicks into the box and replaces its text: ASCII from the keyboard, anything
+    // else the way Chinese is typed, committed by an input method.
+    void typeInto(const std::string &editName, const QString &text) const
     {
         auto *edit = child<QLineEdit>(editName);
         QTest::mouseClick(edit, Qt::LeftButton);
-        if (std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() < 0x80; })) {
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        if (std::all_of(text.cbegin(), text.cend(),
+                        [](QChar ch) { return ch.unicode() >= 0x20 && ch.unicode() < 0x7f; })) {
             QTest::keyClicks(edit, text);
         } else {
             QInputMethodEvent commit;
@@ -52,7 +62,7 @@ protected:
     }
 
     // Replaces the box's text with the clipboard's, as Ctrl+A, Ctrl+V does.
-    void paste(const char *editName, const QString &text) const
+    void paste(const std::string &editName, const QString &text) const
     {
         QApplication::clipboard()->setText(text);
         auto *edit = child<QLineEdit>(editName);
@@ -61,6 +71,7 @@ protected:
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     }
 
+    // Picks a row of the action list from the keyboard.
     void pickAction(int index) const
     {
         auto *list = child<QComboBox>("组合框1");
@@ -71,8 +82,31 @@ protected:
         }
         QCOMPARE(list->currentIndex(), index);
     }
+    void pickAction(const std::string &item) const
+    {
+        pickAction(expectations::table().itemIndex(item));
+    }
 
     void clickGenerate() const { QTest::mouseClick(child<QPushButton>("按钮1"), Qt::LeftButton); }
+
+    // Enters a case's names, typed or pasted, then picks each of its items in
+    // turn and clicks 一键生成 after each.
+    void run(const expectations::Case &c, bool pasted = false) const
+    {
+        for (const auto &[edit, text] :
+             {std::pair{"编辑框1", &c.button}, std::pair{"编辑框2", &c.function},
+              std::pair{"编辑框4", &c.scene}}) {
+            if (pasted) {
+                paste(edit, qs(*text));
+            } else {
+                typeInto(edit, qs(*text));
+            }
+        }
+        for (const std::string &item : c.items) {
+            pickAction(item);
+            clickGenerate();
+        }
+    }
 
     [[nodiscard]] QByteArray output() const
     {
