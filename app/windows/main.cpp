@@ -6,12 +6,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     if (window == nullptr) {
         return 1;
     }
-    ShowWindow(window->handle(), show);
+    ShowWindow(window->hwnd(), show);
 
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         // The dialog manager gives the window Tab, Enter and Esc.
-        if (window->handle() == nullptr || !IsDialogMessageW(window->handle(), &message)) {
+        if (window->hwnd() == nullptr || !IsDialogMessageW(window->hwnd(), &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }

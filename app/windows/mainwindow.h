@@ -1,6 +1,8 @@
 #pragma once
 
-#include "shownlines.h"
+#include "codeview.h"
+#include "fontfitting.h"
+#include "form.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -8,17 +10,12 @@
 #include <windows.h>
 
 #include <array>
-#include <cstddef>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace brevanta::windows {
 
-// The program's one window, on the system's own controls. It keeps the exact
-// UTF-8 code beside the output box, so that a click hands the generator what it
-// already has instead of reading megabytes back from the control.
+// The program's one window, on the system's own controls, built from the form.
 class MainWindow
 {
 public:
@@ -30,52 +27,47 @@ public:
     MainWindow &operator=(const MainWindow &) = delete;
     ~MainWindow();
 
-    [[nodiscard]] HWND handle() const { return m_window; }
+    [[nodiscard]] HWND hwnd() const { return m_window; }
     // A control by the object name it has in the form, or nullptr.
     [[nodiscard]] HWND control(std::string_view name) const;
-    // The exact code, as last handed to the output box.
-    [[nodiscard]] const std::string &code() const { return m_code; }
+    [[nodiscard]] CodeView &codeView() { return m_output; }
+    [[nodiscard]] const CodeView &codeView() const { return m_output; }
     [[nodiscard]] UINT dpi() const { return m_dpi; }
-    // Makes `code` the output box's code: only its new tail is added when it
-    // extends the current code, as each click's result does.
-    void showCode(std::string code);
+    [[nodiscard]] const FontCache &fonts() const { return m_fonts; }
 
 private:
-    explicit MainWindow(UINT dpi);
+    MainWindow() = default;
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK outputProc(HWND output, UINT message, WPARAM wParam, LPARAM lParam,
-                                       UINT_PTR id, DWORD_PTR data);
-    LRESULT handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     // Message handlers, in the shape of windowsx.h's message crackers.
+    BOOL onCreate(HWND hwnd, LPCREATESTRUCTW create);
     void onCommand(HWND hwnd, int id, HWND control, UINT code);
     void onActivate(HWND hwnd, UINT state, HWND other, BOOL minimized);
     void onDrawItem(HWND hwnd, const DRAWITEMSTRUCT *item);
     HBRUSH onCtlColorStatic(HWND hwnd, HDC dc, HWND control, int type);
     void onSettingChange(HWND hwnd, UINT action, LPCWSTR section);
+    void onSysColorChange(HWND hwnd);
     void onDestroy(HWND hwnd);
-    LRESULT onDpiChanged(UINT dpi, const RECT &suggested);
+    LRESULT onDpiChanged(HWND hwnd, UINT dpi, const RECT &suggested);
+    BOOL onGetDpiScaledSize(HWND hwnd, UINT dpi, SIZE *size);
 
     void createControls();
+    // Sizes the window, places the controls and fits their fonts, at m_dpi.
     void layOut();
-    void fitFonts();
+    void loadIcons();
     void generate();
-    void copyExactSelection();
     void focusNextStop();
 
-    [[nodiscard]] int scaled(int pixels) const;
-    [[nodiscard]] HFONT font(int pixelHeight);
-
     HWND m_window = nullptr;
-    UINT m_dpi;
-    std::array<HWND, 12> m_controls{};
+    UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
+    std::array<HWND, form::controls.size()> m_controls{};
     HWND m_lastFocus = nullptr;
-    LOGFONTW m_messageFont{};
-    std::vector<std::pair<int, HFONT>> m_fonts;
-    HBRUSH m_outputBrush = nullptr;
-    std::string m_code;
-    ShownLines m_shown;
+    FontCache m_fonts;
+    HICON m_bigIcon = nullptr;
+    HICON m_smallIcon = nullptr;
+    CodeView m_output;
 };
 
 } // namespace brevanta::windows

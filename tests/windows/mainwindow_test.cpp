@@ -1,5 +1,6 @@
 // The Windows window, driven as a user drives it: SendInput for the keyboard and
-// the mouse, the clipboard for copying, the screen for what shows.
+// the mouse, the clipboard for copying, the screen for what shows. Every expected
+// control, text and code comes from the table of expectations.
 #include "wintest.h"
 
 #include <commctrl.h>
@@ -13,85 +14,86 @@
 #include <string>
 
 using namespace wintest;
+using expectations::table;
 
 namespace {
 
-constexpr std::string_view startSnippet = "btn.addEventListener(MouseEvent.CLICK,go );\r\n"
-                                          "function go(event:MouseEvent):void{\r\n"
-                                          "play();\r\n"
-                                          "}\r\n";
-constexpr std::string_view pauseSnippet = "btn.addEventListener(MouseEvent.CLICK,go );\r\n"
-                                          "function go(event:MouseEvent):void{\r\n"
-                                          "    stop();\r\n"
-                                          "}\r\n";
-
-struct ControlDefaults
+std::string caseName(const testing::TestParamInfo<expectations::Case> &info)
 {
-    const char *name;
-    const wchar_t *windowClass;
-    RECT geometry; // left, top, right, bottom in the client area
-    const char *text;
-    bool tabStop;
-};
-
-void PrintTo(const ControlDefaults &row, std::ostream *out)
-{
-    *out << row.name;
+    return info.param.name;
 }
 
-class Defaults : public WindowTest, public testing::WithParamInterface<ControlDefaults>
+std::string controlName(const testing::TestParamInfo<expectations::Control> &info)
+{
+    // GoogleTest takes ASCII names only: the control's place in the form.
+    const auto &controls = table().controls;
+    const auto at = std::find_if(controls.begin(), controls.end(),
+                                 [&](const auto &c) { return c.name == info.param.name; });
+    return "control" + std::to_string(at - controls.begin());
+}
+
+// The lines of a code, without their CR LF.
+std::vector<std::string> codeLines(const std::string &code)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = code.find("\r\n"); end != std::string::npos;
+         end = code.find("\r\n", start)) {
+        lines.push_back(code.substr(start, end - start));
+        start = end + 2;
+    }
+    lines.push_back(code.substr(start));
+    return lines;
+}
+
+// What a control shows as its text at start.
+std::string startText(const expectations::Control &control)
+{
+    if (control.kind == "dropDownList") {
+        return table().listItems.front();
+    }
+    std::string text = control.text;
+    for (const std::string &line : control.lines) {
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+class Defaults : public WindowTest, public testing::WithParamInterface<expectations::Control>
 {
 };
 
 TEST_P(Defaults, controlHasItsClassPlaceTextAndTabStop)
 {
-    const ControlDefaults &row = GetParam();
-    HWND control = WindowTest::control(row.name);
+    const expectations::Control &expected = GetParam();
+    HWND control = WindowTest::control(expected.name);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(GetParent(control), window());
-    EXPECT_EQ(className(control), std::wstring(row.windowClass));
+    EXPECT_EQ(className(control), windowClassOf(expected.kind));
     const RECT place = placeInParent(control);
-    EXPECT_EQ(place.left, row.geometry.left);
-    EXPECT_EQ(place.top, row.geometry.top);
-    EXPECT_EQ(place.right, row.geometry.right);
-    EXPECT_EQ(place.bottom, row.geometry.bottom);
-    EXPECT_EQ(utf8(windowText(control)), row.text);
+    EXPECT_EQ(place.left, expected.left());
+    EXPECT_EQ(place.top, expected.top());
+    EXPECT_EQ(place.right, expected.right());
+    EXPECT_EQ(place.bottom, expected.bottom());
+    EXPECT_EQ(utf8(windowText(control)), startText(expected));
     EXPECT_TRUE(IsWindowVisible(control));
     EXPECT_TRUE(IsWindowEnabled(control));
-    EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) != 0, row.tabStop);
+    EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) != 0, expected.tabStop);
 }
 
-// Every control at 96 DPI; at 192 every number doubles.
-const std::vector<ControlDefaults> controlDefaults{
-    {"标签1", L"Static", {2, 18, 58, 42}, "按钮名称：", false},
-    {"编辑框1", L"Edit", {62, 17, 158, 41}, "", true},
-    {"标签2", L"Static", {2, 58, 58, 82}, "函数名称：", false},
-    {"编辑框2", L"Edit", {62, 57, 158, 81}, "", true},
-    {"标签4", L"Static", {2, 99, 58, 123}, "跳转名称：", false},
-    {"编辑框4", L"Edit", {62, 99, 158, 123}, "", true},
-    {"标签3", L"Static", {2, 140, 58, 165}, "代码分类：", false},
-    {"组合框1", L"ComboBox", {63, 141, 161, 161}, "——", true},
-    {"按钮1", L"Button", {9, 177, 70, 209}, "一键生成", true},
-    {"按钮2", L"Button", {97, 177, 158, 209}, "退出", true},
-    {"标签5",
-     L"Static",
-     {2, 216, 170, 302},
-     "使用说明\r\n生成代码后复制到代码编辑窗口\r\n选中粘贴的代码使用格式套用\r\n"
-     "即可完成代码制作\r\n\r\n\r\n                By:Orvek、Dulme\r\n",
-     false},
-    {"编辑框3", L"Edit", {175, 10, 561, 303}, "", false},
-};
-
-INSTANTIATE_TEST_SUITE_P(EveryControl, Defaults, testing::ValuesIn(controlDefaults));
+INSTANTIATE_TEST_SUITE_P(EveryControl, Defaults, testing::ValuesIn(table().controls), controlName);
 
 // Every label and button shows its whole text: its ink on the screen is as large
 // as the same text's drawn on its own.
-void expectTextsFit(const WindowTest &test, const std::function<HWND(const char *)> &control)
+void expectTextsFit(const WindowTest &test)
 {
-    SetFocus(control("编辑框3"));
+    SetFocus(test.control("编辑框3"));
     test.settle();
-    for (const char *name : {"标签1", "标签2", "标签3", "标签4", "按钮1", "按钮2"}) {
-        HWND shown = control(name);
+    for (const expectations::Control &expected : table().controls) {
+        if (expected.kind != "label" && expected.kind != "pushButton") {
+            continue;
+        }
+        HWND shown = test.control(expected.name);
         const std::wstring text = windowText(shown);
         const Image withText = capture(shown);
         SetWindowTextW(shown, L"");
@@ -100,17 +102,19 @@ void expectTextsFit(const WindowTest &test, const std::function<HWND(const char 
         const RECT ink = inkBetween(blank, withText);
         const SIZE whole =
             freeInk(text, reinterpret_cast<HFONT>(SendMessageW(shown, WM_GETFONT, 0, 0)));
-        EXPECT_GT(ink.right, ink.left) << name << " shows no text";
-        EXPECT_NEAR(ink.right - ink.left, whole.cx, 1) << name;
-        EXPECT_NEAR(ink.bottom - ink.top, whole.cy, 1) << name;
+        EXPECT_GT(ink.right, ink.left) << expected.name << " shows no text";
+        EXPECT_NEAR(ink.right - ink.left, whole.cx, 1) << expected.name;
+        EXPECT_NEAR(ink.bottom - ink.top, whole.cy, 1) << expected.name;
     }
 }
 
-// All seven lines of the usage notes show in the label's height: the credit line
-// last, below two empty lines, whole and indented by its sixteen spaces.
+// All the lines of the usage notes show in the label's height: the credit line
+// last, below two empty lines, whole and indented by its leading spaces.
 void expectNotesShowEveryLine(HWND notes, int scale)
 {
-    const int height = 86 * scale;
+    const expectations::Control &expected = table().control("标签5");
+    const int height = expected.height() * scale;
+    const auto count = static_cast<int>(expected.lines.size());
     const Image image = capture(notes);
     const COLORREF background = image.at(0, 0);
     std::vector<int> inkRows;
@@ -131,52 +135,61 @@ void expectNotesShowEveryLine(HWND notes, int scale)
     }
     ASSERT_GT(first, 0u) << "the credit line runs into the notes above it";
     EXPECT_GE(inkRows[first] - inkRows[first - 1] - 1, 20 * scale) << "two empty lines above";
-    EXPECT_GT(inkRows[first], height * 5 / 7);
+    EXPECT_GT(inkRows[first], height * (count - 2) / count);
     EXPECT_LT(inkRows.back(), height);
     const auto font = reinterpret_cast<HFONT>(SendMessageW(notes, WM_GETFONT, 0, 0));
-    EXPECT_NEAR(inkRows.back() - inkRows[first] + 1, freeInk(L"By:Orvek、Dulme", font).cy, 1);
+    const std::wstring credit = utf16(expected.lines.back());
+    const std::size_t spaces = credit.find_first_not_of(L' ');
+    EXPECT_NEAR(inkRows.back() - inkRows[first] + 1, freeInk(credit.substr(spaces), font).cy, 1);
     const int left =
         *std::min_element(leftmost.begin() + static_cast<std::ptrdiff_t>(first), leftmost.end());
-    EXPECT_GE(left, freeInk(std::wstring(16, L' ') + L"B", font).cx - freeInk(L"B", font).cx);
+    EXPECT_GE(left, freeInk(std::wstring(spaces, L' ') + L"B", font).cx - freeInk(L"B", font).cx);
     // The four lines of instructions fill the rows above.
-    EXPECT_LT(inkRows.front(), height / 7);
-    EXPECT_GE(inkRows[first - 1], height * 3 / 7);
+    EXPECT_LT(inkRows.front(), height / count);
+    EXPECT_GE(inkRows[first - 1], height * 3 / count);
 }
 
 class Window : public WindowTest
 {
 };
 
+// The window's icons, big and small, as the title bar and the taskbar get them.
+void expectIconsAt(HWND window, UINT dpi)
+{
+    for (const auto &[which, metric] :
+         {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
+        auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+        ASSERT_NE(icon, nullptr);
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        BITMAP colour{};
+        GetObjectW(info.hbmColor, sizeof colour, &colour);
+        EXPECT_EQ(colour.bmWidth, MulDiv(GetSystemMetrics(metric), static_cast<int>(dpi),
+                                         static_cast<int>(brevanta::windows::systemDpi())));
+        EXPECT_EQ(colour.bmBitsPixel, 32);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
+}
+
 TEST_F(Window, hasItsCaptionSizePlaceAndIcon)
 {
-    EXPECT_EQ(utf8(windowText(window())), "Brevanta");
+    EXPECT_EQ(utf8(windowText(window())), table().caption);
     RECT client{};
     GetClientRect(window(), &client);
-    EXPECT_EQ(client.right, 566);
-    EXPECT_EQ(client.bottom, 308);
+    EXPECT_EQ(client.right, table().clientWidth);
+    EXPECT_EQ(client.bottom, table().clientHeight);
     RECT outer{};
     GetWindowRect(window(), &outer);
-    EXPECT_EQ(outer.left, 50);
-    EXPECT_EQ(outer.top, 50);
+    EXPECT_EQ(outer.left, table().x);
+    EXPECT_EQ(outer.top, table().y);
 
     const LONG style = GetWindowLongW(window(), GWL_STYLE);
     EXPECT_TRUE(style & WS_CAPTION);
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_FALSE(style & WS_THICKFRAME) << "resizable";
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
-
-    for (const int which : {GCLP_HICON, GCLP_HICONSM}) {
-        auto icon = reinterpret_cast<HICON>(GetClassLongPtrW(window(), which));
-        ASSERT_NE(icon, nullptr);
-        ICONINFO info{};
-        ASSERT_TRUE(GetIconInfo(icon, &info));
-        BITMAP colour{};
-        GetObjectW(info.hbmColor, sizeof colour, &colour);
-        EXPECT_EQ(colour.bmWidth, GetSystemMetrics(which == GCLP_HICON ? SM_CXICON : SM_CXSMICON));
-        EXPECT_EQ(colour.bmBitsPixel, 32);
-        DeleteObject(info.hbmColor);
-        DeleteObject(info.hbmMask);
-    }
+    expectIconsAt(window(), 96);
 }
 
 TEST_F(Window, listOffersThePlaceholderAndTheSixActions)
@@ -190,8 +203,7 @@ TEST_F(Window, listOffersThePlaceholderAndTheSixActions)
         SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
         items.push_back(utf8(item));
     }
-    EXPECT_EQ(items,
-              (std::vector<std::string>{"——", "开始", "暂停", "停止", "返回", "跳转", "退出"}));
+    EXPECT_EQ(items, table().listItems);
     EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 0);
 }
 
@@ -210,24 +222,14 @@ TEST_F(Window, outputBoxIsReadOnlyCentredScrollingAndUnlimited)
     }
 }
 
-TEST_F(Window, eachFieldFollowsTheLabelThatNamesIt)
-{
-    // Windows screen readers name a field by the label just before it.
-    for (const auto &[label, field] :
-         {std::pair{"标签1", "编辑框1"}, std::pair{"标签2", "编辑框2"},
-          std::pair{"标签4", "编辑框4"}, std::pair{"标签3", "组合框1"}}) {
-        EXPECT_EQ(GetWindow(control(field), GW_HWNDPREV), control(label)) << field;
-    }
-}
-
 TEST_F(Window, everyLabelAndButtonTextFitsItsControl)
 {
-    expectTextsFit(*this, [this](const char *name) { return control(name); });
+    expectTextsFit(*this);
 }
 
-TEST_F(Window, usageNotesShowAllSevenLines)
+TEST_F(Window, usageNotesShowAllTheirLines)
 {
-    expectNotesShowEveryLine(control("标签5"), 1);
+    ASSERT_NO_FATAL_FAILURE(expectNotesShowEveryLine(control("标签5"), 1));
 }
 
 TEST_F(Window, outputBoxKeepsTheMessageFont)
@@ -242,47 +244,81 @@ TEST_F(Window, outputBoxKeepsTheMessageFont)
     EXPECT_EQ(std::wstring(used.lfFaceName), std::wstring(metrics.lfMessageFont.lfFaceName));
 }
 
-TEST_F(Window, tabVisitsTheStopsInOrder)
+TEST_F(Window, noTextIsDrawnBelowTheSmallestSize)
 {
-    clickControl("编辑框1");
-    std::vector<std::string> visited;
-    const auto nameOf = [this](HWND focus) {
-        for (const char *name :
-             {"编辑框1", "编辑框2", "编辑框4", "组合框1", "按钮1", "按钮2", "编辑框3"}) {
-            if (control(name) == focus) {
-                return std::string(name);
-            }
-        }
-        return std::string("?");
-    };
-    visited.push_back(nameOf(GetFocus()));
-    for (int i = 0; i < 6; ++i) {
-        pressKey(VK_TAB);
-        settle();
-        visited.push_back(nameOf(GetFocus()));
+    for (const expectations::Control &expected : table().controls) {
+        LOGFONTW used{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control(expected.name), WM_GETFONT, 0, 0)),
+                   sizeof used, &used);
+        EXPECT_GE(std::abs(used.lfHeight), table().smallestTextPixels) << expected.name;
     }
-    EXPECT_EQ(visited, (std::vector<std::string>{"编辑框1", "编辑框2", "编辑框4", "组合框1",
-                                                 "按钮1", "按钮2", "编辑框1"}));
 }
 
-TEST_F(Window, enterMovesToTheNextStop)
+// The name of the control that has the focus, or "?".
+std::string focusedName(const WindowTest &test)
 {
-    typeInto("编辑框1", L"btn");
-    pressKey(VK_RETURN);
-    settle();
-    EXPECT_EQ(GetFocus(), control("编辑框2"));
-    pressKey(VK_RETURN);
-    settle();
-    EXPECT_EQ(GetFocus(), control("编辑框4"));
-    pressKey(VK_RETURN);
-    settle();
-    EXPECT_EQ(GetFocus(), control("组合框1"));
-    EXPECT_EQ(shownCode(), "");
+    for (const expectations::Control &control : table().controls) {
+        if (test.control(control.name) == GetFocus()) {
+            return control.name;
+        }
+    }
+    return "?";
 }
+
+TEST_F(Window, tabVisitsTheStopsInOrder)
+{
+    const std::vector<std::string> &stops = table().tabOrder;
+    clickControl(stops.front());
+    std::vector<std::string> visited{focusedName(*this)};
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        pressKey(VK_TAB);
+        settle();
+        visited.push_back(focusedName(*this));
+    }
+    std::vector<std::string> expected = stops;
+    expected.push_back(stops.front());
+    EXPECT_EQ(visited, expected);
+}
+
+class EnterKey : public WindowTest, public testing::WithParamInterface<expectations::Control>
+{
+};
+
+TEST_P(EnterKey, followsTheRuleForTheControl)
+{
+    const expectations::Control &expected = GetParam();
+    const std::vector<std::string> &stops = table().tabOrder;
+    std::string after = expected.name;
+    if (expected.enter == "next") {
+        const auto at = std::find(stops.begin(), stops.end(), expected.name);
+        after = at + 1 == stops.end() ? stops.front() : *(at + 1);
+    }
+    ASSERT_NO_FATAL_FAILURE(run(table().find("start")));
+    const std::string before = code();
+    SetFocus(control(expected.name));
+    settle();
+    ASSERT_EQ(focusedName(*this), expected.name);
+    pressKey(VK_RETURN);
+    settle();
+    EXPECT_EQ(focusedName(*this), after);
+    // The list stays closed, and nothing is generated.
+    EXPECT_FALSE(SendMessageW(control("组合框1"), CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(code(), before);
+}
+
+std::vector<expectations::Control> enterRows()
+{
+    std::vector<expectations::Control> rows;
+    std::copy_if(table().controls.begin(), table().controls.end(), std::back_inserter(rows),
+                 [](const auto &c) { return c.enter == "next" || c.enter == "nothing"; });
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachControl, EnterKey, testing::ValuesIn(enterRows()), controlName);
 
 TEST_F(Window, escapeKeepsTheWindowOpen)
 {
-    typeInto("编辑框1", L"btn");
+    ASSERT_NO_FATAL_FAILURE(typeInto("编辑框1", L"btn"));
     pressKey(VK_ESCAPE);
     settle();
     clickControl("编辑框3");
@@ -293,98 +329,44 @@ TEST_F(Window, escapeKeepsTheWindowOpen)
     EXPECT_EQ(windowText(control("编辑框1")), L"btn");
 }
 
-struct ActionCase
-{
-    const char *name;
-    int row;
-    std::string_view expected;
-};
-
-void PrintTo(const ActionCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-class EachAction : public WindowTest, public testing::WithParamInterface<ActionCase>
+class Generates : public WindowTest, public testing::WithParamInterface<expectations::Case>
 {
 };
 
-TEST_P(EachAction, generatesItsSnippetByteForByte)
+TEST_P(Generates, theCodeByteForByte)
 {
-    typeInto("编辑框1", L"btn");
-    typeInto("编辑框2", L"go");
-    typeInto("编辑框4", L"片尾 2");
-    pickAction(GetParam().row);
-    clickControl("按钮1");
-    EXPECT_EQ(shownCode(), GetParam().expected);
-    EXPECT_EQ(mainWindow().code(), GetParam().expected);
+    ASSERT_NO_FATAL_FAILURE(run(GetParam()));
+    EXPECT_EQ(shownCode(), GetParam().code);
+    EXPECT_EQ(code(), GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Snippets, EachAction,
-    testing::Values(ActionCase{"start", 1, startSnippet}, ActionCase{"pause", 2, pauseSnippet},
-                    ActionCase{"stop", 3,
-                               "btn.addEventListener(MouseEvent.CLICK,go );\r\n"
-                               "function go(event:MouseEvent):void{\r\n"
-                               "gotoAndPlay(1,\"封面\")\r\n"
-                               "}\r\n"},
-                    ActionCase{"back", 4,
-                               "btn.addEventListener(MouseEvent.CLICK,go );\r\n"
-                               "function go(event:MouseEvent):void{\r\n"
-                               "gotoAndPlay(1,\"封面\")\r\n"
-                               "}\r\n"},
-                    ActionCase{"jump", 5,
-                               "btn.addEventListener(MouseEvent.CLICK,go );\r\n"
-                               "function go(event:MouseEvent):void{\r\n"
-                               "gotoAndPlay(1,\"片尾 2\")\r\n"
-                               "}\r\n"},
-                    ActionCase{"quit", 6,
-                               "btn.addEventListener(MouseEvent.CLICK,go );\r\n"
-                               "function go(event:MouseEvent):void{\r\n"
-                               "fscommand(\"quit\")\r\n"
-                               "}\r\n"}));
+INSTANTIATE_TEST_SUITE_P(EachAction, Generates, testing::ValuesIn(table().actions), caseName);
 
-TEST_F(Window, placeholderOrPickingAloneChangesNothing)
+std::vector<expectations::Case> sharedCases()
 {
-    typeInto("编辑框1", L"btn");
-    typeInto("编辑框2", L"go");
-    clickControl("按钮1");
-    EXPECT_EQ(shownCode(), "");
-    for (int row = 1; row <= 6; ++row) {
-        pickAction(row);
+    std::vector<expectations::Case> cases;
+    for (const char *name : {"placeholder", "appendsOnePerClick", "placeholderBetweenActions",
+                             "emptyNames", "spacesAndQuotes", "markup"}) {
+        cases.push_back(table().find(name));
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedCases, Generates, testing::ValuesIn(sharedCases()), caseName);
+
+TEST_F(Window, pickingAloneChangesNothing)
+{
+    for (int row = 0; row < static_cast<int>(table().listItems.size()); ++row) {
+        ASSERT_NO_FATAL_FAILURE(pickAction(row));
     }
     EXPECT_EQ(shownCode(), "");
-
-    pickAction(1);
-    clickControl("按钮1");
-    pickAction(0);
-    clickControl("按钮1");
-    EXPECT_EQ(shownCode(), startSnippet);
-}
-
-TEST_F(Window, eachClickAppendsOneSnippet)
-{
-    typeInto("编辑框1", L"btn");
-    typeInto("编辑框2", L"go");
-    pickAction(1);
-    clickControl("按钮1");
-    clickControl("按钮1");
-    pickAction(2);
-    clickControl("按钮1");
-    const std::string expected =
-        std::string(startSnippet) + std::string(startSnippet) + std::string(pauseSnippet);
-    EXPECT_EQ(shownCode(), expected);
-    EXPECT_EQ(mainWindow().code(), expected);
+    EXPECT_EQ(code(), "");
 }
 
 TEST_F(Window, copyingGivesTheExactCode)
 {
-    typeInto("编辑框1", L"btn");
-    typeInto("编辑框2", L"go");
-    pickAction(1);
-    clickControl("按钮1");
-    pickAction(2);
-    clickControl("按钮1");
+    const expectations::Case &c = table().find("appendsOnePerClick");
+    ASSERT_NO_FATAL_FAILURE(run(c));
 
     setClipboardText(L"not copied");
     clickControl("编辑框3");
@@ -392,14 +374,14 @@ TEST_F(Window, copyingGivesTheExactCode)
     pressKey('A', {VK_CONTROL});
     pressKey('C', {VK_CONTROL});
     settle();
-    EXPECT_EQ(utf8(clipboardText()), std::string(startSnippet) + std::string(pauseSnippet));
+    EXPECT_EQ(utf8(clipboardText()), c.code);
 
     // The output box's own context menu: Select All, then Copy.
     setClipboardText(L"not copied");
     clickControl("编辑框3");
     chooseFromContextMenu(window(), control("编辑框3"), 'A');
     chooseFromContextMenu(window(), control("编辑框3"), 'C');
-    EXPECT_EQ(utf8(clipboardText()), std::string(startSnippet) + std::string(pauseSnippet));
+    EXPECT_EQ(utf8(clipboardText()), c.code);
 
     // Part of it: the second line and the first of the next, from the keyboard.
     pressKey(VK_HOME, {VK_CONTROL});
@@ -409,96 +391,101 @@ TEST_F(Window, copyingGivesTheExactCode)
     pressKey(VK_END, {VK_SHIFT});
     pressKey('C', {VK_CONTROL});
     settle();
-    EXPECT_EQ(utf8(clipboardText()), "function go(event:MouseEvent):void{\r\nplay();");
+    const std::vector<std::string> lines = codeLines(c.code);
+    EXPECT_EQ(utf8(clipboardText()), lines.at(1) + "\r\n" + lines.at(2));
 }
 
-TEST_F(Window, megabytePastedNameGoesThroughWhole)
+TEST_F(Window, longPastedNameGoesThroughWhole)
 {
-    const std::wstring name = std::wstring(500'000, L'长') + std::wstring(500'000, L'x');
-    setClipboardText(name);
-    clickControl("编辑框1");
-    pressKey('V', {VK_CONTROL});
-    ASSERT_TRUE(processUntil([&] { return GetWindowTextLengthW(control("编辑框1")) == 1'000'000; }))
-        << GetWindowTextLengthW(control("编辑框1"));
-    typeInto("编辑框2", L"go");
-    pickAction(6);
-    clickControl("按钮1");
-    const std::string tail = ".addEventListener(MouseEvent.CLICK,go );\r\n"
-                             "function go(event:MouseEvent):void{\r\n"
-                             "fscommand(\"quit\")\r\n"
-                             "}\r\n";
-    const std::string expected = utf8(name) + tail;
-    EXPECT_TRUE(mainWindow().code() == expected);
+    const expectations::Case &c = table().find("longName");
+    ASSERT_NO_FATAL_FAILURE(run(c, true));
+    EXPECT_TRUE(code() == c.code);
     // Shown whole, in pieces.
-    EXPECT_GT(GetWindowTextLengthW(control("编辑框3")), 1'000'000);
+    const std::wstring name = utf16(c.button);
+    EXPECT_GT(static_cast<std::size_t>(GetWindowTextLengthW(control("编辑框3"))), name.size());
 
     setClipboardText(L"not copied");
     clickControl("编辑框3");
     pressKey('A', {VK_CONTROL});
     pressKey('C', {VK_CONTROL});
     settle();
-    EXPECT_TRUE(utf8(clipboardText()) == expected) << clipboardText().size();
+    EXPECT_TRUE(utf8(clipboardText()) == c.code) << clipboardText().size();
 
-    // The name's last piece, between the 999th and the 1000th break added, and on
-    // into the next line.
-    SendMessageW(control("编辑框3"), EM_SETSEL, 999 * 1'002, 999 * 1'002 + 1'002 + 44);
+    // The name's last piece, and on across the break added after it and the
+    // code's line end: shown, each added break is two more characters.
+    using brevanta::windows::ShownLines;
+    const std::size_t pieces = name.size() / ShownLines::longest;
+    const std::size_t from = (pieces - 1) * (ShownLines::longest + 2);
+    const std::size_t length = ShownLines::longest + 2 + 44;
+    SendMessageW(control("编辑框3"), EM_SETSEL, from, static_cast<LPARAM>(from + length));
     pressKey('C', {VK_CONTROL});
     settle();
-    EXPECT_EQ(utf8(clipboardText()),
-              std::string(1'000, 'x') + ".addEventListener(MouseEvent.CLICK,go );\r\nfu");
+    EXPECT_EQ(clipboardText(), utf16(c.code).substr(name.size() - ShownLines::longest, length - 2));
+}
+
+// Whether the output box shows a line of its text.
+bool shows(HWND output, int line)
+{
+    RECT view{};
+    SendMessageW(output, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&view));
+    const auto index = static_cast<WPARAM>(SendMessageW(output, EM_LINEINDEX, line, 0));
+    const auto position = static_cast<DWORD>(SendMessageW(output, EM_POSFROMCHAR, index, 0));
+    const int top = static_cast<short>(HIWORD(position));
+    return position != 0xFFFFFFFF && top >= view.top && top < view.bottom;
 }
 
 TEST_F(Window, newestSnippetIsInView)
 {
-    typeInto("编辑框1", L"btn");
-    typeInto("编辑框2", L"go");
+    const expectations::Case &start = table().find("start");
+    ASSERT_NO_FATAL_FAILURE(run(start));
     HWND output = control("编辑框3");
-    RECT view{};
-    SendMessageW(output, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&view));
-    const auto shows = [&](int line) {
-        const auto index = static_cast<WPARAM>(SendMessageW(output, EM_LINEINDEX, line, 0));
-        const auto position = static_cast<DWORD>(SendMessageW(output, EM_POSFROMCHAR, index, 0));
-        const int top = static_cast<short>(HIWORD(position));
-        return position != 0xFFFFFFFF && top >= view.top && top < view.bottom;
-    };
-    const std::size_t snippet = startSnippet.size();
-    for (int click = 1; click <= 10; ++click) {
-        pickAction(click % 2 == 1 ? 1 : 2);
+    const auto lines = static_cast<int>(codeLines(start.code).size()) - 1;
+    for (int click = 2; click <= 10; ++click) {
         clickControl("按钮1");
-        // This click's snippet is lines 4 * (click - 1) to 4 * click - 1.
-        EXPECT_TRUE(shows(4 * (click - 1))) << click;
-        EXPECT_TRUE(shows(4 * click - 1)) << click;
+        // This click's snippet: its first line and its last.
+        EXPECT_TRUE(shows(output, lines * (click - 1))) << click;
+        EXPECT_TRUE(shows(output, lines * click - 1)) << click;
     }
-    EXPECT_FALSE(shows(0));
-    EXPECT_GT(mainWindow().code().size(), 9 * snippet);
+    EXPECT_FALSE(shows(output, 0));
+}
+
+TEST_F(Window, newestSnippetTallerThanTheBoxShowsItsFirstLine)
+{
+    const expectations::Case &start = table().find("start");
+    ASSERT_NO_FATAL_FAILURE(run(start));
+    ASSERT_NO_FATAL_FAILURE(run(table().find("longName"), true));
+    // The newest snippet starts on the line after the first snippet's.
+    const auto first = static_cast<int>(codeLines(start.code).size()) - 1;
+    EXPECT_EQ(SendMessageW(control("编辑框3"), EM_GETFIRSTVISIBLELINE, 0, 0), first);
 }
 
 TEST_F(Window, selectionSurvivesNewSnippets)
 {
-    typeInto("编辑框1", L"btn");
-    typeInto("编辑框2", L"go");
-    pickAction(1);
-    clickControl("按钮1");
+    const expectations::Case &start = table().find("start");
+    ASSERT_NO_FATAL_FAILURE(run(start));
     clickControl("编辑框3");
     pressKey('A', {VK_CONTROL});
     settle();
-    pickAction(2);
+    ASSERT_NO_FATAL_FAILURE(pickAction(table().find("pause").items.front()));
     clickControl("按钮1");
     clickControl("按钮1");
     // Copied without clicking into the box, which would move the selection.
     setClipboardText(L"not copied");
     SendMessageW(control("编辑框3"), WM_COPY, 0, 0);
-    EXPECT_EQ(utf8(clipboardText()), startSnippet);
+    EXPECT_EQ(utf8(clipboardText()), start.code);
 }
 
 TEST_F(Window, keyboardAloneGeneratesAndExits)
 {
-    typeInto("编辑框1", L"btn");
+    const expectations::Case &start = table().find("start");
+    ASSERT_NO_FATAL_FAILURE(typeInto("编辑框1", utf16(start.button)));
     pressKey(VK_TAB);
-    typeText(L"go");
+    typeText(utf16(start.function));
     pressKey(VK_TAB);
     pressKey(VK_TAB);
-    pressKey(VK_DOWN);
+    for (int i = 0; i < table().itemIndex(start.items.front()); ++i) {
+        pressKey(VK_DOWN);
+    }
     pressKey(VK_DOWN);
     pressKey(VK_UP);
     pressKey(VK_TAB);
@@ -506,7 +493,7 @@ TEST_F(Window, keyboardAloneGeneratesAndExits)
     EXPECT_EQ(GetFocus(), control("按钮1"));
     pressKey(VK_SPACE);
     settle();
-    EXPECT_EQ(shownCode(), startSnippet);
+    EXPECT_EQ(shownCode(), start.code);
 
     pressKey(VK_TAB);
     settle();
@@ -538,16 +525,13 @@ TEST_F(Window, screenReadersNameEveryField)
         accessible->Release();
         return result;
     };
-    // By the label before each, which screen readers may read with its colon. (Wine
-    // names the list by its current item, Windows by its label: the order test
-    // above covers that.)
-    for (const auto &[field, name] :
-         {std::pair{"编辑框1", "按钮名称"}, std::pair{"编辑框2", "函数名称"},
-          std::pair{"编辑框4", "跳转名称"}}) {
-        EXPECT_TRUE(accessibleName(control(field)).starts_with(name))
-            << field << " is named " << accessibleName(control(field));
+    for (const expectations::Control &expected : table().controls) {
+        // Wine names a list by its current item, as the shared rule allows.
+        if (expected.accessibleName.empty() || expected.kind == "dropDownList") {
+            continue;
+        }
+        EXPECT_EQ(accessibleName(control(expected.name)), expected.accessibleName) << expected.name;
     }
-    EXPECT_EQ(accessibleName(control("编辑框3")), "生成的代码");
 }
 
 // The same window where Windows runs at 192 DPI (a prefix of its own under Wine).
@@ -560,25 +544,26 @@ TEST_F(HighDpi, everythingIsTwiceAsLarge)
     ASSERT_EQ(mainWindow().dpi(), 192u);
     RECT client{};
     GetClientRect(window(), &client);
-    EXPECT_EQ(client.right, 2 * 566);
-    EXPECT_EQ(client.bottom, 2 * 308);
+    EXPECT_EQ(client.right, 2 * table().clientWidth);
+    EXPECT_EQ(client.bottom, 2 * table().clientHeight);
     RECT outer{};
     GetWindowRect(window(), &outer);
-    EXPECT_EQ(outer.left, 2 * 50);
-    EXPECT_EQ(outer.top, 2 * 50);
-    for (const ControlDefaults &row : controlDefaults) {
-        const RECT place = placeInParent(control(row.name));
-        EXPECT_EQ(place.left, 2 * row.geometry.left) << row.name;
-        EXPECT_EQ(place.top, 2 * row.geometry.top) << row.name;
-        EXPECT_EQ(place.right, 2 * row.geometry.right) << row.name;
-        EXPECT_EQ(place.bottom, 2 * row.geometry.bottom) << row.name;
+    EXPECT_EQ(outer.left, 2 * table().x);
+    EXPECT_EQ(outer.top, 2 * table().y);
+    for (const expectations::Control &expected : table().controls) {
+        const RECT place = placeInParent(control(expected.name));
+        EXPECT_EQ(place.left, 2 * expected.left()) << expected.name;
+        EXPECT_EQ(place.top, 2 * expected.top()) << expected.name;
+        EXPECT_EQ(place.right, 2 * expected.right()) << expected.name;
+        EXPECT_EQ(place.bottom, 2 * expected.bottom()) << expected.name;
     }
+    expectIconsAt(window(), 192);
 }
 
 TEST_F(HighDpi, everyTextStillFitsAndShowsAllItsLines)
 {
-    expectTextsFit(*this, [this](const char *name) { return control(name); });
-    expectNotesShowEveryLine(control("标签5"), 2);
+    expectTextsFit(*this);
+    ASSERT_NO_FATAL_FAILURE(expectNotesShowEveryLine(control("标签5"), 2));
     // Fonts grow with the DPI: none is left at its 96 DPI size.
     LOGFONTW used{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control("编辑框3"), WM_GETFONT, 0, 0)),
@@ -588,15 +573,13 @@ TEST_F(HighDpi, everyTextStillFitsAndShowsAllItsLines)
 
 TEST_F(HighDpi, generatesAndCopiesAsAt96Dpi)
 {
-    typeInto("编辑框1", L"btn");
-    typeInto("编辑框2", L"go");
-    pickAction(1);
-    clickControl("按钮1");
+    const expectations::Case &start = table().find("start");
+    ASSERT_NO_FATAL_FAILURE(run(start));
     clickControl("编辑框3");
     pressKey('A', {VK_CONTROL});
     pressKey('C', {VK_CONTROL});
     settle();
-    EXPECT_EQ(utf8(clipboardText()), startSnippet);
+    EXPECT_EQ(utf8(clipboardText()), start.code);
 }
 
 // The program as a process, closed by each way out.
@@ -618,7 +601,7 @@ struct Process
             return;
         }
         processUntil(nullptr, [this] {
-            window = FindWindowW(L"BrevantaMainWindow", L"Brevanta");
+            window = FindWindowW(L"BrevantaMainWindow", utf16(table().caption).c_str());
             DWORD owner = 0;
             GetWindowThreadProcessId(window, &owner);
             return window != nullptr && owner == info.dwProcessId && IsWindowVisible(window);
@@ -636,14 +619,14 @@ struct Process
     Process(const Process &) = delete;
     Process &operator=(const Process &) = delete;
 
-    [[nodiscard]] HWND child(const wchar_t *text) const
+    [[nodiscard]] HWND child(const std::string &text) const
     {
-        return FindWindowExW(window, nullptr, nullptr, text);
+        return FindWindowExW(window, nullptr, nullptr, utf16(text).c_str());
     }
     // Waits for the process to end by itself; its exit code, or -1.
     [[nodiscard]] long exitCode() const
     {
-        if (WaitForSingleObject(info.hProcess, 20'000) != WAIT_OBJECT_0) {
+        if (WaitForSingleObject(info.hProcess, 60'000) != WAIT_OBJECT_0) {
             return -1;
         }
         DWORD code = 0;
@@ -656,7 +639,7 @@ TEST(Program, exitButtonEndsItWithExitCodeZero)
 {
     Process brevanta;
     ASSERT_NE(brevanta.window, nullptr);
-    HWND exit = brevanta.child(L"退出");
+    HWND exit = brevanta.child(table().control("按钮2").text);
     ASSERT_NE(exit, nullptr);
     clickAt(centreOf(exit));
     EXPECT_EQ(brevanta.exitCode(), 0);

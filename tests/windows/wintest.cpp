@@ -339,29 +339,74 @@ void WindowTest::TearDown()
     wintest::settle(nullptr);
 }
 
-HWND WindowTest::control(const char *name) const
+std::wstring windowClassOf(const std::string &kind)
+{
+    if (kind == "textBox" || kind == "output") {
+        return L"Edit";
+    }
+    if (kind == "dropDownList") {
+        return L"ComboBox";
+    }
+    if (kind == "pushButton") {
+        return L"Button";
+    }
+    return L"Static";
+}
+
+HWND WindowTest::control(const std::string &name) const
 {
     HWND found = m_window->control(name);
     EXPECT_NE(found, nullptr) << "no control named " << name;
     return found;
 }
 
-void WindowTest::clickControl(const char *name) const
+void WindowTest::clickControl(const std::string &name) const
 {
     clickAt(centreOf(control(name)), window());
     settle();
 }
 
-void WindowTest::typeInto(const char *name, std::wstring_view text) const
+void WindowTest::typeInto(const std::string &name, std::wstring_view text) const
 {
     HWND edit = control(name);
     clickAt(centreOf(edit), window());
     settle();
     ASSERT_EQ(GetFocus(), edit) << name;
     pressKey('A', {VK_CONTROL});
+    pressKey(VK_DELETE);
     typeText(text);
     ASSERT_TRUE(processUntil([&] { return windowText(edit) == text; }))
         << name << " shows " << utf8(windowText(edit));
+}
+
+void WindowTest::pasteInto(const std::string &name, std::wstring_view text) const
+{
+    HWND edit = control(name);
+    setClipboardText(text);
+    clickAt(centreOf(edit), window());
+    settle();
+    ASSERT_EQ(GetFocus(), edit) << name;
+    pressKey('A', {VK_CONTROL});
+    pressKey('V', {VK_CONTROL});
+    ASSERT_TRUE(processUntil([&] { return windowText(edit) == text; }))
+        << name << " shows " << windowText(edit).size() << " characters";
+}
+
+void WindowTest::run(const expectations::Case &c, bool pasted) const
+{
+    for (const auto &[edit, text] :
+         {std::pair{"编辑框1", &c.button}, std::pair{"编辑框2", &c.function},
+          std::pair{"编辑框4", &c.scene}}) {
+        if (pasted && !text->empty()) {
+            ASSERT_NO_FATAL_FAILURE(pasteInto(edit, utf16(*text)));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(typeInto(edit, utf16(*text)));
+        }
+    }
+    for (const std::string &item : c.items) {
+        ASSERT_NO_FATAL_FAILURE(pickAction(item));
+        clickControl("按钮1");
+    }
 }
 
 void WindowTest::pickAction(int index) const

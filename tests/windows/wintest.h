@@ -4,6 +4,7 @@
 // mouse input through SendInput, its controls found by their object names, and
 // what the user sees read back from the controls, the screen and the clipboard.
 
+#include "expectations.h"
 #include "mainwindow.h"
 
 #include <windows.h>
@@ -68,12 +69,15 @@ RECT inkBetween(const Image &before, const Image &after);
 // The size of a text's ink when drawn on its own, with room on every side.
 SIZE freeInk(std::wstring_view text, HFONT font);
 
+// The class of the system's control that stands for each kind in the table.
+std::wstring windowClassOf(const std::string &kind);
+
 class WindowTest : public testing::Test
 {
 public:
     // A control by its object name; fails the test if there is none.
-    HWND control(const char *name) const;
-    [[nodiscard]] HWND window() const { return m_window->handle(); }
+    HWND control(const std::string &name) const;
+    [[nodiscard]] HWND window() const { return m_window->hwnd(); }
     [[nodiscard]] const brevanta::windows::MainWindow &mainWindow() const { return *m_window; }
 
     bool processUntil(const std::function<bool()> &done,
@@ -83,13 +87,25 @@ public:
     }
     void settle() const { wintest::settle(window()); }
 
-    // Clicks into a text box and types, then checks that the text arrived.
-    void typeInto(const char *name, std::wstring_view text) const;
+    // Clicks into a text box and types, then checks that the text arrived. Call
+    // these through ASSERT_NO_FATAL_FAILURE.
+    void typeInto(const std::string &name, std::wstring_view text) const;
+    // Clicks into a text box and pastes over its text.
+    void pasteInto(const std::string &name, std::wstring_view text) const;
     // Picks a row of the action list from the keyboard.
     void pickAction(int index) const;
-    void clickControl(const char *name) const;
+    void pickAction(const std::string &item) const
+    {
+        pickAction(expectations::table().itemIndex(item));
+    }
+    void clickControl(const std::string &name) const;
+    // Enters a case's names, typed or pasted, then picks each of its items in
+    // turn and clicks 一键生成 after each.
+    void run(const expectations::Case &c, bool pasted = false) const;
     // The output box's text, as UTF-8, line ends and all.
     [[nodiscard]] std::string shownCode() const;
+    // The exact code beside it.
+    [[nodiscard]] const std::string &code() const { return m_window->codeView().code(); }
 
 protected:
     void SetUp() override;

@@ -1,0 +1,162 @@
+#include "codeview.h"
+
+#include "behaviour.h"
+#include "text.h"
+
+#include <algorithm>
+#include <commctrl.h>
+#include <windowsx.h>
+
+namespace brevanta::windows {
+
+CodeView::~CodeView()
+{
+    if (m_brush != nullptr) {
+        DeleteObject(m_brush);
+    }
+}
+
+void CodeView::attach(HWND edit)
+{
+    m_edit = edit;
+    // No limit: code of any length goes in whole.
+    SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+    SetWindowSubclass(edit, subclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void CodeView::setCode(std::string code)
+{
+    int top = 0;
+    bool redraw = false;
+    if (code.starts_with(m_code)) {
+        // The new text starts on the last line shown, which a final line end leaves empty.
+        top = static_cast<int>(SendMessageW(m_edit, EM_GETLINECOUNT, 0, 0)) - 1;
+        const std::wstring tail =
+            m_shown.append(utf16(std::string_view(code).substr(m_code.size())));
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(m_edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        // Drawn once, when it has its place.
+        SetWindowRedraw(m_edit, FALSE);
+        redraw = true;
+        const int length = GetWindowTextLengthW(m_edit);
+        SendMessageW(m_edit, EM_SETSEL, static_cast<WPARAM>(length), length);
+        SendMessageW(m_edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(tail.c_str()));
+        if (start != end) {
+            SendMessageW(m_edit, EM_SETSEL, start, static_cast<LPARAM>(end));
+        }
+    } else {
+        m_shown.clear();
+        SetWindowTextW(m_edit, m_shown.append(utf16(code)).c_str());
+    }
+    m_code = std::move(code);
+    showFromLine(top);
+    if (redraw) {
+        SetWindowRedraw(m_edit, TRUE);
+        RedrawWindow(m_edit, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+    }
+}
+
+void CodeView::showFromLine(int top) const
+{
+    RECT format{};
+    SendMessageW(m_edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    HDC dc = GetDC(m_edit);
+    const HGDIOBJ old = SelectObject(dc, GetWindowFont(m_edit));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(m_edit, dc);
+    const int view =
+        std::max<int>(1, (format.bottom - format.top) / std::max<int>(1, metrics.tmHeight));
+    // A final line end leaves an empty last line, which belongs to no snippet.
+    const auto count = static_cast<int>(SendMessageW(m_edit, EM_GETLINECOUNT, 0, 0));
+    const int bottom = m_code.ends_with("\r\n") ? count - 1 : count;
+    const auto first = static_cast<int>(SendMessageW(m_edit, EM_GETFIRSTVISIBLELINE, 0, 0));
+    SendMessageW(m_edit, EM_LINESCROLL, 0, brevanta::form::scrollToShow(top, bottom, view) - first);
+}
+
+HBRUSH CodeView::colours(HDC dc)
+{
+    if (m_brush == nullptr) {
+        m_brush = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+    }
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    return m_brush;
+}
+
+void CodeView::refreshColours()
+{
+    if (m_brush != nullptr) {
+        DeleteObject(m_brush);
+        m_brush = nullptr;
+    }
+    InvalidateRect(m_edit, nullptr, TRUE);
+}
+
+void CodeView::copyExactSelection() const
+{
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(m_edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    const std::wstring code = utf16(m_code);
+    const std::size_t from = m_shown.exactPosition(start);
+    const std::wstring selected = code.substr(from, m_shown.exactPosition(end) - from);
+    if (selected.empty() || !OpenClipboard(GetParent(m_edit))) {
+        return;
+    }
+    EmptyClipboard();
+    if (HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (selected.size() + 1) * sizeof(wchar_t))) {
+        auto *chars = static_cast<wchar_t *>(GlobalLock(data));
+        std::copy(selected.begin(), selected.end(), chars);
+        chars[selected.size()] = L'\0';
+        GlobalUnlock(data);
+        if (SetClipboardData(CF_UNICODETEXT, data) == nullptr) {
+            GlobalFree(data);
+        }
+    }
+    CloseClipboard();
+}
+
+LRESULT CALLBACK CodeView::subclassProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR /*id*/, DWORD_PTR data)
+{
+    const auto *self = reinterpret_cast<const CodeView *>(data);
+    switch (message) {
+    case WM_COPY:
+        // Ctrl+C and the menu's Copy: where long lines are shown in pieces, the
+        // exact code that the selection covers.
+        if (self->m_shown.hasBreaks()) {
+            self->copyExactSelection();
+            return 0;
+        }
+        break;
+    case WM_KEYDOWN:
+        if (wParam == 'A' && GetKeyState(VK_CONTROL) < 0) {
+            SendMessageW(edit, EM_SETSEL, 0, -1);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        // The character that Ctrl+A also types.
+        if (wParam == 1) {
+            return 0;
+        }
+        break;
+    case WM_GETDLGCODE:
+        // Tab leaves it, and Enter and Esc go to the window, which follows the
+        // shared rule for them.
+        return DefSubclassProc(edit, message, wParam, lParam) & ~(DLGC_WANTTAB | DLGC_WANTALLKEYS);
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(edit, subclassProc, 0);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(edit, message, wParam, lParam);
+}
+
+} // namespace brevanta::windows

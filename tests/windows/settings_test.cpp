@@ -1,0 +1,156 @@
+// The window when the system's settings change under it: its colours, its
+// message font and its monitor's DPI.
+//
+// What Wine cannot show: Wine gives every window the system's DPI and draws
+// every frame at it, so a window created on a monitor of another scale (sized at
+// its own DPI once it exists), and the frame's size after a move between
+// monitors, are not tested here. The messages that such a move sends are: the
+// window answers them as Windows asks.
+#include "wintest.h"
+
+#include <cwchar>
+
+using namespace wintest;
+using expectations::table;
+
+namespace {
+
+// A colour as the captured pixels hold it.
+COLORREF pixelOf(COLORREF colour)
+{
+    return RGB(GetBValue(colour), GetGValue(colour), GetRValue(colour));
+}
+
+// What Windows does for SPIF_SENDCHANGE and this Wine does not: tells every
+// top-level window that the metrics changed.
+void announceMetricsChange()
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS,
+                        reinterpret_cast<LPARAM>(L"WindowMetrics"), SMTO_ABORTIFHUNG, 2000,
+                        &result);
+}
+
+class SystemSettings : public WindowTest
+{
+};
+
+TEST_F(SystemSettings, outputBoxTakesTheSystemsNewColours)
+{
+    HWND output = control("编辑框3");
+    capture(output);
+    // A high-contrast theme's colours for text boxes, set as the system sets them.
+    const INT elements[]{COLOR_WINDOW, COLOR_WINDOWTEXT};
+    const COLORREF before[]{GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT)};
+    const COLORREF contrast[]{RGB(0x00, 0x00, 0x30), RGB(0xff, 0xff, 0x00)};
+    ASSERT_TRUE(SetSysColors(2, elements, contrast));
+    settle();
+    const Image image = capture(output);
+    SetSysColors(2, elements, before);
+    settle();
+    // The empty box, away from its frame and scroll bar.
+    EXPECT_EQ(image.at(image.width / 3, image.height / 2) & 0xffffff, pixelOf(contrast[0]));
+}
+
+TEST_F(SystemSettings, aNewMessageFontOfTheSameHeightIsTaken)
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    const NONCLIENTMETRICSW before = metrics;
+    // Another face, of the same height.
+    const wchar_t *face = std::wcscmp(metrics.lfMessageFont.lfFaceName, L"Tahoma") == 0
+                              ? L"Noto Sans CJK SC"
+                              : L"Tahoma";
+    std::wcsncpy(metrics.lfMessageFont.lfFaceName, face, LF_FACESIZE - 1);
+    ASSERT_TRUE(
+        SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof metrics, &metrics, SPIF_SENDCHANGE));
+    announceMetricsChange();
+    settle();
+    LOGFONTW used{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control("编辑框3"), WM_GETFONT, 0, 0)),
+               sizeof used, &used);
+    std::vector<HFONT> inUse;
+    for (const expectations::Control &c : table().controls) {
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(control(c.name), WM_GETFONT, 0, 0));
+        if (std::find(inUse.begin(), inUse.end(), font) == inUse.end()) {
+            inUse.push_back(font);
+        }
+    }
+    SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof before,
+                          const_cast<NONCLIENTMETRICSW *>(&before), SPIF_SENDCHANGE);
+    announceMetricsChange();
+    settle();
+    EXPECT_EQ(std::wstring(used.lfFaceName), std::wstring(face));
+    EXPECT_EQ(std::abs(used.lfHeight), std::abs(before.lfMessageFont.lfHeight));
+    // The fonts tried while fitting, and the old face's, are gone.
+    EXPECT_EQ(mainWindow().fonts().size(), inUse.size());
+}
+
+using AdjustWindowRectExForDpiPointer = BOOL(WINAPI *)(RECT *, DWORD, BOOL, DWORD, UINT);
+
+TEST_F(SystemSettings, aMoveToAMonitorAtTwiceTheDpiDoublesEverything)
+{
+    const auto adjust =
+        reinterpret_cast<AdjustWindowRectExForDpiPointer>(reinterpret_cast<void (*)()>(
+            GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    ASSERT_NE(adjust, nullptr);
+    // Before the move, Windows asks for the window's size at the new DPI: its
+    // client area at that DPI, inside the frame the system draws there.
+    SIZE size{};
+    ASSERT_TRUE(SendMessageW(window(), WM_GETDPISCALEDSIZE, 192, reinterpret_cast<LPARAM>(&size)));
+    RECT frame{0, 0, 0, 0};
+    adjust(&frame, static_cast<DWORD>(GetWindowLongW(window(), GWL_STYLE)), FALSE, 0, 192);
+    EXPECT_EQ(size.cx, 2 * table().clientWidth + (frame.right - frame.left));
+    EXPECT_EQ(size.cy, 2 * table().clientHeight + (frame.bottom - frame.top));
+
+    RECT outer{};
+    GetWindowRect(window(), &outer);
+    const RECT suggested{outer.left, outer.top, outer.left + size.cx, outer.top + size.cy};
+    SendMessageW(window(), WM_DPICHANGED, MAKEWPARAM(192, 192),
+                 reinterpret_cast<LPARAM>(&suggested));
+    settle();
+    for (const expectations::Control &expected : table().controls) {
+        const RECT place = placeInParent(control(expected.name));
+        EXPECT_EQ(place.left, 2 * expected.left()) << expected.name;
+        EXPECT_EQ(place.top, 2 * expected.top()) << expected.name;
+        EXPECT_EQ(place.right, 2 * expected.right()) << expected.name;
+        EXPECT_EQ(place.bottom, 2 * expected.bottom()) << expected.name;
+    }
+    // The icons are the new DPI's.
+    auto icon = reinterpret_cast<HICON>(SendMessageW(window(), WM_GETICON, ICON_SMALL, 0));
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP colour{};
+    GetObjectW(info.hbmColor, sizeof colour, &colour);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    EXPECT_EQ(colour.bmWidth, 2 * GetSystemMetrics(SM_CXSMICON));
+}
+
+TEST(FontCache, keepsOneFontForEachWholeDescriptionAndFreesTheUnused)
+{
+    brevanta::windows::FontCache cache;
+    LOGFONTW tahoma{};
+    tahoma.lfHeight = -12;
+    std::wcsncpy(tahoma.lfFaceName, L"Tahoma", LF_FACESIZE - 1);
+    LOGFONTW taller = tahoma;
+    taller.lfHeight = -13;
+    LOGFONTW other = tahoma;
+    std::wcsncpy(other.lfFaceName, L"Noto Sans CJK SC", LF_FACESIZE - 1);
+
+    HFONT first = cache.font(tahoma);
+    HFONT second = cache.font(taller);
+    HFONT third = cache.font(other);
+    EXPECT_EQ(cache.font(tahoma), first);
+    EXPECT_NE(third, first);
+    EXPECT_EQ(cache.size(), 3u);
+
+    const HFONT kept[]{second};
+    cache.keepOnly(kept);
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(GetObjectType(first), 0u);
+    EXPECT_EQ(GetObjectType(second), static_cast<DWORD>(OBJ_FONT));
+}
+
+} // namespace
