@@ -29,11 +29,16 @@ WINDOWS_TEST_PACKAGES=(
     wine wine64 fonts-wine fontconfig fonts-noto-cjk googletest icoutils
     binutils-mingw-w64-x86-64 xvfb xauth
 )
+# The i386 root in which 32-bit Wine runs the 32-bit program: debootstrap, and
+# zstd for its cached tarball. qemu-user comes from bookworm-backports, fetched
+# into the cache by scripts/i386-root.sh rather than installed.
+I386_ROOT_PACKAGES=(debootstrap zstd file)
 # Building the page: Emscripten (with Node, clang and binaryen).
 WEB_BUILD_PACKAGES=(cmake ninja-build emscripten)
-# Testing it: Chromium, driven from Node by puppeteer-core, which npm installs
-# from the lockfile in tests/web; a Chinese font.
-WEB_TEST_PACKAGES=(chromium fonts-noto-cjk)
+# Testing it in the three engine families: Chromium and Firefox ESR, driven from
+# Node by puppeteer-core, which npm installs from the lockfile in tests/web;
+# WebKitGTK's MiniBrowser through WebKitWebDriver, under Xvfb; a Chinese font.
+WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver xvfb xauth fonts-noto-cjk)
 # The benchmarks: Google Benchmark, and an X server for the start-up times.
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth xdotool)
 # Screenshots of the window with a window manager's frame.

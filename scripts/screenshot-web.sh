@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Renders the page in the tests' headless Chromium to docs/screenshot-web.png after
-# typing names and generating two snippets. Usage: scripts/screenshot-web.sh [output.png]
+# Renders the page in one of the tests' engines (BREVANTA_ENGINE: chromium, the
+# default, firefox or webkit) to docs/screenshot-web.png after typing names and
+# generating two snippets. Usage: scripts/screenshot-web.sh [output.png]
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 out=$(realpath -m "${1:-$ROOT/docs/screenshot-web.png}")
-install_missing "${WEB_BUILD_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" $(npm_package)
+install_missing "${WEB_BUILD_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" imagemagick $(npm_package)
 dir=$BUILD_DIR-web
 install_web_test_modules "$dir/npm"
 build_web_in "$dir" >/dev/null
-NODE_PATH=$dir/npm/node_modules BREVANTA_PAGE=$dir/brevanta.html node "$ROOT/tests/web/screenshot.cjs" "$out"
+NODE_PATH=$dir/npm/node_modules BREVANTA_PAGE=$dir/brevanta.html xvfb-run -a -s "-screen 0 1280x1024x24" \
+    node "$ROOT/tests/web/screenshot.cjs" "$out"
 echo "$out"

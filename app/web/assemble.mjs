@@ -1,8 +1,8 @@
 // Puts the page together into one file that needs nothing else: the form's parts,
 // the style, the generator's module (its WebAssembly inside) and the page's
-// script, the icon as a data URL, and a Content-Security-Policy that lets in
+// scripts, the icon as a data URL, and a Content-Security-Policy that lets in
 // exactly these inline parts and nothing from the network.
-// Usage: node assemble.mjs OUT SHELL HEAD BODY STYLE... -- SCRIPT... -- ICON
+// Usage: node assemble.mjs OUT SHELL HEAD BODY STYLE... -- MODULE WASM SCRIPT... -- ICON
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 
@@ -10,13 +10,19 @@ const [out, shell, head, body, ...rest] = process.argv.slice(2);
 const firstSeparator = rest.indexOf('--');
 const secondSeparator = rest.indexOf('--', firstSeparator + 1);
 if (!out || firstSeparator < 0 || secondSeparator < 0 || secondSeparator + 2 !== rest.length) {
-    console.error('usage: node assemble.mjs OUT SHELL HEAD BODY STYLE... -- SCRIPT... -- ICON');
+    console.error('usage: node assemble.mjs OUT SHELL HEAD BODY STYLE... -- MODULE WASM SCRIPT... -- ICON');
     process.exit(2);
 }
-const read = (file) => readFileSync(file, 'utf8');
+// As the HTML parser sees it: every CR LF and lone CR is a line feed. The
+// policy's hashes are taken over that, whatever line ends the sources have.
+const read = (file) => readFileSync(file, 'utf8').replace(/\r\n?/g, '\n');
 const joined = (files) => files.map(read).join('\n');
 const style = joined(rest.slice(0, firstSeparator));
-const script = joined(rest.slice(firstSeparator + 1, secondSeparator));
+const [module, wasm, ...scripts] = rest.slice(firstSeparator + 1, secondSeparator);
+// The page's own scripts share one scope of their own, after the module's, with
+// the module's WebAssembly as base64 in it.
+const generatorWasm = readFileSync(wasm).toString('base64');
+const script = `${read(module)}\n(() => {\n'use strict';\nconst generatorWasm = '${generatorWasm}';\n${joined(scripts)}\n})();\n`;
 const icon = readFileSync(rest[secondSeparator + 1]);
 
 for (const [name, text, end] of [['style', style, '</style'], ['script', script, '</script']]) {

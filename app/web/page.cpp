@@ -1,20 +1,19 @@
 // Writes the page's title and form, as HTML, and its geometry, as CSS, from the
 // form data.
 // Run at build time. Usage: page HEAD.html BODY.html FORM.css
+#include "behaviour.h"
 #include "form.h"
 
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <string_view>
 
 namespace {
 
 using namespace brevanta::form;
-
-// Shown in place of the form once it has ended: a page cannot close its own tab.
-constexpr std::string_view endedText = "Brevanta 已退出，可以关闭此页面。";
 
 std::string escaped(std::string_view text)
 {
@@ -78,12 +77,33 @@ std::string_view role(const Control &control)
     return {};
 }
 
+// What Enter does in the control, where the page rather than the browser decides.
+std::string_view enter(const Control &control)
+{
+    switch (enterKey(control.kind)) {
+    case EnterKey::MovesOn:
+        return "next";
+    case EnterKey::Nothing:
+        return control.kind == Kind::Output ? "nothing" : "";
+    case EnterKey::Platform:
+        break;
+    }
+    return {};
+}
+
 std::string html(const Control &control)
 {
     const std::string id = escaped(control.name);
     std::string attributes = "id=\"" + id + "\"";
     if (const auto r = role(control); !r.empty()) {
         attributes += " data-role=\"" + std::string(r) + "\"";
+    }
+    if (const auto e = enter(control); !e.empty()) {
+        attributes += " data-enter=\"" + std::string(e) + "\"";
+    }
+    // Named by the shared rule, over what the label beside the field says.
+    if (const auto name = fieldName(control); !name.empty()) {
+        attributes += " aria-label=\"" + escaped(name) + "\"";
     }
     switch (control.kind) {
     case Kind::Label: {
@@ -99,22 +119,32 @@ std::string html(const Control &control)
     case Kind::DropDownList: {
         std::string out = "<select " + attributes + ">";
         bool first = true;
-        for (const std::string_view action : actions) {
+        for (const std::string_view item : listItems) {
             out += first ? "<option selected>" : "<option>";
-            out += escaped(action) + "</option>";
+            out += escaped(item) + "</option>";
             first = false;
         }
         return out + "</select>";
     }
     case Kind::PushButton:
         return "<button type=\"button\" " + attributes + ">" + escaped(control.text) + "</button>";
-    case Kind::Notes:
-        return "<div " + attributes + " class=\"notes\">" + escaped(control.text) + "</div>";
+    case Kind::Notes: {
+        // One block for each line. The script sets the step between them by the
+        // shared rule: the font's line spacing, but no more than this.
+        const int most = notesLineStep(std::numeric_limits<int>::max(), control.geometry.height,
+                                       control.lines.size());
+        std::string out = "<div " + attributes + " class=\"notes\" data-line-step-limit=\"" +
+                          std::to_string(most) + "\">";
+        for (const std::string_view line : control.lines) {
+            out += "<div>" + escaped(line) + "</div>";
+        }
+        return out + "</div>";
+    }
     case Kind::Output:
         return "<div " + attributes +
                " class=\"output\" role=\"textbox\" aria-readonly=\"true\" "
-               "aria-multiline=\"true\" aria-label=\"" +
-               escaped(outputName) + "\" aria-describedby=\"" + id + "-description\" " +
+               "aria-multiline=\"true\" aria-describedby=\"" +
+               id + "-description\" " +
                R"(tabindex="-1"></div><div id=")" + id + R"(-description" hidden>)" +
                escaped(outputDescription) + "</div>";
     }
@@ -139,14 +169,18 @@ int main(int argc, char **argv)
     head << "<title>" << escaped(caption) << "</title>\n";
 
     std::ofstream body(argv[2], std::ios::binary);
-    body << R"(<main id="MainWindow" aria-label=")" << escaped(caption) << "\">\n";
+    body << R"(<main id="MainWindow" aria-label=")" << escaped(caption)
+         << R"(" data-smallest-text=")" << smallestTextPixels << "\">\n";
     for (const Control *control : controls) {
         body << html(*control) << '\n';
     }
-    body << "</main>\n<p id=\"ended\" hidden>" << escaped(endedText) << "</p>\n";
+    body << "</main>\n<p id=\"ended\" hidden>" << escaped(pageEndedText) << "</p>\n"
+         << "<p id=\"failed\" role=\"alert\" hidden>" << escaped(pageFailedText) << "</p>\n";
 
     std::ofstream style(argv[3], std::ios::binary);
     style << css("#MainWindow,#ended", position.x, position.y, clientSize.width, clientSize.height);
+    // Where the form is, above it: the message that it cannot generate.
+    style << css("#failed", position.x, 0, clientSize.width, position.y);
     for (const Control *control : controls) {
         const Rect &g = control->geometry;
         style << css("#" + std::string(control->name), g.x, g.y, g.width, g.height);

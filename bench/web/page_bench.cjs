@@ -1,88 +1,105 @@
-// The page in headless Chromium: how long until it can generate, against a bare
-// page with one Chinese label; and one click at 0, 1k, 10k and 100k snippets, the
-// frame that shows it included, against a <textarea> of the same size and font
-// whose whole value is set on each click. Prints CSV lines.
+// The page in one engine (BREVANTA_ENGINE, as for the tests): how long until it
+// can generate, against a bare page with one Chinese label, measured side by
+// side; and one click at 0, 1k, 10k and 100k snippets, the frame that shows it
+// included, against a <textarea> of the same size and font whose whole value is
+// set on each click. Prints CSV lines.
 // Usage: node page_bench.cjs (NODE_PATH and BREVANTA_PAGE as for the tests)
 'use strict';
 
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const { launch, open, clickTime } = require('../../tests/web/browser.cjs');
+const { launch, pageCopy, clickTime } = require('../../tests/web/browser.cjs');
+const table = require('../../tests/web/expectations.cjs');
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const start = table.find('start');
 
-// From the start of navigation to the first snippet shown, for a click made as
-// soon as the form is there: clicks before the generator is ready wait for it.
-async function readyTime(browser) {
-    const { page } = await open(browser, () => {
+// A copy of the page with a script of the benchmark's in its head, let in by its
+// hash: as soon as the form exists, it fills in the names and clicks 按钮1, and
+// notes when the snippet shows (a click made before the generator is ready
+// waits for it).
+function readyPage() {
+    const hook = `(() => {
         document.addEventListener('DOMContentLoaded', () => {
             const output = document.getElementById('编辑框3');
             new MutationObserver(() => {
-                window.shownAt = performance.now();
+                window.shownAt = window.shownAt ?? performance.now();
             }).observe(output, { childList: true });
-            document.getElementById('编辑框1').value = 'btnPlay';
-            document.getElementById('编辑框2').value = 'onPlay';
-            document.getElementById('组合框1').selectedIndex = 1;
+            document.getElementById('编辑框1').value = ${JSON.stringify(start.button)};
+            document.getElementById('编辑框2').value = ${JSON.stringify(start.function)};
+            document.getElementById('组合框1').value = ${JSON.stringify(start.items[0])};
             document.getElementById('按钮1').click();
         });
-    });
-    await page.waitForFunction(() => window.shownAt !== undefined);
-    const time = await page.evaluate(() => window.shownAt);
-    await page.close();
-    return time;
+    })();`;
+    const hash = crypto.createHash('sha256').update(hook, 'utf8').digest('base64');
+    return pageCopy((html) =>
+        html.replace("script-src ", `script-src 'sha256-${hash}' `).replace('</head>', `<script>${hook}</script>\n</head>`)
+    );
 }
 
-// The floor: from the start of navigation to a bare page with one Chinese label
-// being laid out.
-async function bareTime(browser, url) {
-    const page = await browser.newPage();
-    await page.evaluateOnNewDocument(() => {
-        document.addEventListener('DOMContentLoaded', () => {
-            void document.body.offsetHeight;
-            window.shownAt = performance.now();
-        });
+// The floor: a bare page with one Chinese label, laid out.
+function barePage() {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'brevanta-bench-'));
+    const file = path.join(folder, 'bare.html');
+    const label = table.controls.find((c) => c.kind === 'label').text;
+    fs.writeFileSync(
+        file,
+        `<!DOCTYPE html><html lang="zh-CN"><meta charset="utf-8"><title>Bare</title><label>${label}</label>` +
+            '<script>void document.body.offsetHeight; window.shownAt = performance.now();</script>'
+    );
+    return { url: pathToFileURL(file).href, remove: () => fs.rmSync(folder, { recursive: true }) };
+}
+
+async function timeTo(browser, url) {
+    const page = await browser.open(url);
+    const time = await page.evaluate(async () => {
+        while (window.shownAt === undefined) {
+            await new Promise((resolve) => setTimeout(resolve, 5));
+        }
+        return window.shownAt;
     });
-    await page.goto(url, { waitUntil: 'load' });
-    const time = await page.evaluate(() => window.shownAt);
     await page.close();
     return time;
 }
 
 async function startTimes(browser) {
-    const bare = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'brevanta-bench-')), 'bare.html');
-    fs.writeFileSync(bare, '<!DOCTYPE html><html lang="zh-CN"><meta charset="utf-8"><title>Bare</title><label>按钮名称：</label>');
-    const url = pathToFileURL(bare).href;
+    const ready = readyPage();
+    const bare = barePage();
     const page = [];
     const floor = [];
-    for (let run = 0; run < 11; ++run) {
-        page.push(await readyTime(browser));
-        floor.push(await bareTime(browser, url));
+    try {
+        for (let run = 0; run < 21; ++run) {
+            page.push(await timeTo(browser, ready.url));
+            floor.push(await timeTo(browser, bare.url));
+        }
+    } finally {
+        ready.remove();
+        bare.remove();
     }
-    fs.rmSync(path.dirname(bare), { recursive: true });
     return { page: median(page), floor: median(floor) };
 }
 
-const snippet = 'btnPlay.addEventListener(MouseEvent.CLICK,onPlay );\r\nfunction onPlay(event:MouseEvent):void{\r\nplay();\r\n}\r\n';
-
 async function clickAt(browser, count) {
-    const { page } = await open(browser);
+    const page = await browser.open();
+    const snippet = start.code;
     await page.evaluate(
-        async (count, snippet) => {
+        async (count, snippet, c) => {
             const output = document.getElementById('编辑框3');
             const name = document.getElementById('编辑框1');
-            document.getElementById('编辑框2').value = 'onPlay';
-            document.getElementById('组合框1').selectedIndex = 1;
+            document.getElementById('编辑框2').value = c.function;
+            document.getElementById('组合框1').value = c.items[0];
             // The generator's copy of the code, as long as `count` snippets, made in
             // one click with a long name, whose one block is then taken out again.
             if (count > 0) {
-                name.value = 'b'.repeat(count * snippet.length - (snippet.length - 'btnPlay'.length));
+                name.value = 'b'.repeat(count * snippet.length - (snippet.length - c.button.length));
                 document.getElementById('按钮1').click();
                 await new Promise((resolve) => setTimeout(resolve, 0));
                 output.replaceChildren();
             }
-            name.value = 'btnPlay';
+            name.value = c.button;
             // The display, as `count` clicks would have left it.
             const blocks = document.createDocumentFragment();
             for (let i = 0; i < count; ++i) {
@@ -95,7 +112,8 @@ async function clickAt(browser, count) {
             await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
         },
         count,
-        snippet
+        snippet,
+        start
     );
     const click = await clickTime(page, count >= 100000 ? 11 : 31);
 
@@ -105,7 +123,9 @@ async function clickAt(browser, count) {
             const output = document.getElementById('编辑框3');
             const area = document.createElement('textarea');
             area.readOnly = true;
-            area.style.cssText = getComputedStyle(output).cssText;
+            for (const property of ['left', 'top', 'width', 'height', 'font', 'padding', 'border', 'text-align']) {
+                area.style.setProperty(property, getComputedStyle(output).getPropertyValue(property));
+            }
             area.style.position = 'absolute';
             output.replaceChildren();
             output.after(area);
@@ -114,7 +134,7 @@ async function clickAt(browser, count) {
             await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
             const times = [];
             for (let i = 0; i < runs; ++i) {
-                const start = performance.now();
+                const began = performance.now();
                 code += snippet;
                 area.value = code;
                 area.scrollTop = area.scrollHeight;
@@ -125,7 +145,7 @@ async function clickAt(browser, count) {
                         channel.port2.postMessage(0);
                     })
                 );
-                times.push(performance.now() - start);
+                times.push(performance.now() - began);
             }
             times.sort((a, b) => a - b);
             return times[Math.floor(runs / 2)];
@@ -135,20 +155,20 @@ async function clickAt(browser, count) {
         count >= 100000 ? 3 : count >= 10000 ? 5 : 11
     );
     await page.close();
-    return { click, reference };
+    return { click, reference, bytes: (count + 1) * snippet.length };
 }
 
 (async () => {
     const browser = await launch();
     try {
-        console.log(`version,${await browser.version()}`);
+        console.log(`version,${browser.version}`);
         console.log(`size,${fs.statSync(process.env.BREVANTA_PAGE).size}`);
-        const start = await startTimes(browser);
-        console.log(`ready,${start.page.toFixed(1)},${start.floor.toFixed(1)}`);
+        const times = await startTimes(browser);
+        console.log(`ready,${times.page.toFixed(1)},${times.floor.toFixed(1)}`);
         console.log('snippets,bytes,click_ms,textarea_ms');
         for (const count of [0, 1000, 10000, 100000]) {
-            const { click, reference } = await clickAt(browser, count);
-            console.log(`${count},${(count + 1) * snippet.length},${click.toFixed(2)},${reference.toFixed(1)}`);
+            const { click, reference, bytes } = await clickAt(browser, count);
+            console.log(`${count},${bytes},${click.toFixed(2)},${reference.toFixed(1)}`);
         }
     } finally {
         await browser.close();

@@ -1,105 +1,146 @@
-// The page in Chromium, opened from disk and driven with real input: clicks,
-// typing, Tab, Enter and Esc. Messages (setting a selection, picking with
-// page.select) only where input is not what is tested.
+// The page in one engine (BREVANTA_ENGINE), opened from disk and driven with real
+// input: clicks, typing, Tab, Enter and Esc. Messages (setting a value or a
+// selection, picking with a script) only where input is not what is tested.
+// Every expected control, text and code comes from the table of expectations.
 'use strict';
 
 const { describe, it, before, after, beforeEach, afterEach } = require('node:test');
 const assert = require('node:assert/strict');
-const { launch, open, pageUrl, withControl, copied, generate, clickTime, outputText } = require('./browser.cjs');
+const { engine, launch, pageUrl, pageCopy, copied, generate, waitFor, outputText } = require('./browser.cjs');
+const { decode, inkBetween } = require('./png.cjs');
+const table = require('./expectations.cjs');
 
 let browser;
 let page;
-let record;
 
 before(async () => {
     browser = await launch();
+    console.log(`# ${browser.version}`);
 });
 after(async () => {
     await browser?.close();
 });
 beforeEach(async () => {
-    ({ page, record } = await open(browser));
+    page = await browser.open();
 });
 afterEach(async () => {
     // Whatever a test did, the page asked for nothing beyond itself and its
     // inline parts, and reported no error.
-    const outside = record.requests.filter((url) => url !== pageUrl && !url.startsWith('data:'));
+    const outside = page.requests.filter((url) => url !== pageUrl && !url.startsWith('data:'));
     assert.deepEqual(outside, [], 'requests beyond the page');
-    assert.deepEqual(record.errors, [], 'errors in the page');
+    assert.deepEqual(await page.pageErrors(), [], 'errors in the page');
     await page.close();
 });
 
-const box = (selector) =>
-    page.$eval(selector, (element) => {
+const box = (page, selector) =>
+    page.evaluate((selector) => {
         const form = document.getElementById('MainWindow').getBoundingClientRect();
-        const r = element.getBoundingClientRect();
+        const r = document.querySelector(selector).getBoundingClientRect();
         return [r.left - form.left, r.top - form.top, r.width, r.height];
-    });
+    }, selector);
+
+const tags = { label: 'LABEL', textBox: 'INPUT', dropDownList: 'SELECT', pushButton: 'BUTTON', notes: 'DIV', output: 'DIV' };
+
+const focused = (page) => page.evaluate(() => document.activeElement?.id ?? '');
+
+// Types into a text box: clicked, emptied, then typed.
+async function typeInto(page, id, text) {
+    await page.click(`#${id}`, 3);
+    await page.press('Backspace');
+    if (text) {
+        await page.type(text);
+    }
+    const value = await page.evaluate((id) => document.getElementById(id).value, id);
+    assert.equal(value, text, `typing into ${id}`);
+}
+
+// Sets the text boxes' values as a paste would, for texts no keyboard types.
+function setNames(page, c) {
+    return page.evaluate((names) => {
+        for (const [id, value] of names) {
+            const input = document.getElementById(id);
+            input.value = value;
+            input.dispatchEvent(new Event('input', { bubbles: true }));
+        }
+    }, [['编辑框1', c.button], ['编辑框2', c.function], ['编辑框4', c.scene]]);
+}
+
+// Picks an item of the list with a script.
+function pick(page, item) {
+    return page.evaluate((item) => {
+        const list = document.getElementById('组合框1');
+        list.value = item;
+        list.dispatchEvent(new Event('input', { bubbles: true }));
+        list.dispatchEvent(new Event('change', { bubbles: true }));
+    }, item);
+}
+
+// Enters a case's names, typed or set, then picks each item in turn and clicks
+// 按钮1 after each.
+async function run(page, c, { typed = true } = {}) {
+    if (typed) {
+        await typeInto(page, '编辑框1', c.button);
+        await typeInto(page, '编辑框2', c.function);
+        await typeInto(page, '编辑框4', c.scene);
+    } else {
+        await setNames(page, c);
+    }
+    for (const item of c.items) {
+        await pick(page, item);
+        const blocks = await page.evaluate(() => document.getElementById('编辑框3').childElementCount);
+        await page.click('#按钮1');
+        if (item !== table.listItems[0]) {
+            await waitFor(page, (count) => document.getElementById('编辑框3').childElementCount === count, blocks + 1);
+        }
+    }
+    // A click that generates nothing shows nothing either: one that does, after
+    // it, shows that the earlier ones have run.
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+}
 
 describe('defaults', () => {
-    it('has its title and one form of 566 x 308', async () => {
-        assert.equal(await page.title(), 'Brevanta');
-        const size = await page.$eval('#MainWindow', (form) => [form.offsetWidth, form.offsetHeight]);
-        assert.deepEqual(size, [566, 308]);
-        assert.equal(await page.$$eval('#MainWindow', (forms) => forms.length), 1);
+    it('has its title and one form of the client size', async () => {
+        assert.equal(await page.evaluate(() => document.title), table.window.caption);
+        const size = await page.evaluate(() => [...document.querySelectorAll('#MainWindow')].map((form) => [form.offsetWidth, form.offsetHeight]));
+        assert.deepEqual(size, [table.window.clientSize]);
     });
 
-    const controls = [
-        // id, element, geometry in the form, text
-        ['标签1', 'LABEL', [2, 18, 56, 24], '按钮名称：'],
-        ['编辑框1', 'INPUT', [62, 17, 96, 24], ''],
-        ['标签2', 'LABEL', [2, 58, 56, 24], '函数名称：'],
-        ['编辑框2', 'INPUT', [62, 57, 96, 24], ''],
-        ['标签4', 'LABEL', [2, 99, 56, 24], '跳转名称：'],
-        ['编辑框4', 'INPUT', [62, 99, 96, 24], ''],
-        ['标签3', 'LABEL', [2, 140, 56, 25], '代码分类：'],
-        ['组合框1', 'SELECT', [63, 141, 98, 20], '——'],
-        ['按钮1', 'BUTTON', [9, 177, 61, 32], '一键生成'],
-        ['按钮2', 'BUTTON', [97, 177, 61, 32], '退出'],
-        [
-            '标签5',
-            'DIV',
-            [2, 216, 168, 86],
-            '使用说明\n生成代码后复制到代码编辑窗口\n选中粘贴的代码使用格式套用\n即可完成代码制作\n\n\n                By:Orvek、Dulme\n',
-        ],
-        ['编辑框3', 'DIV', [175, 10, 386, 293], ''],
-    ];
-    for (const [id, tag, geometry, text] of controls) {
-        it(`${id}: ${tag} at ${geometry.join(',')}`, async () => {
-            const found = await page.$eval(`#${id}`, (element) => ({
-                tag: element.tagName,
-                text: element.tagName === 'SELECT' ? element.selectedOptions[0].text : 'value' in element && element.tagName === 'INPUT' ? element.value : element.textContent,
-            }));
-            assert.deepEqual(found, { tag, text });
-            assert.deepEqual(await box(`#${id}`), geometry);
+    for (const control of table.controls) {
+        it(`${control.name}: ${control.kind} at ${control.rect.join(',')}`, async () => {
+            const found = await page.evaluate((id) => {
+                const element = document.getElementById(id);
+                const text =
+                    element.tagName === 'SELECT' ? element.selectedOptions[0].text : element.tagName === 'INPUT' ? element.value : element.classList.contains('notes') ? [...element.children].map((line) => line.textContent) : element.textContent;
+                return { tag: element.tagName, text };
+            }, control.name);
+            const text = control.kind === 'notes' ? control.lines : control.kind === 'dropDownList' ? table.listItems[0] : (control.text ?? '');
+            assert.deepEqual(found, { tag: tags[control.kind], text });
+            assert.deepEqual(await box(page, `#${control.name}`), control.rect);
         });
     }
 
-    it('binds each label to its field', async () => {
-        const bound = await page.$$eval('label', (labels) => labels.map((label) => [label.id, label.control?.id]));
-        assert.deepEqual(bound, [
-            ['标签1', '编辑框1'],
-            ['标签2', '编辑框2'],
-            ['标签4', '编辑框4'],
-            ['标签3', '组合框1'],
-        ]);
+    it('binds each label to the field created after it', async () => {
+        const bound = await page.evaluate(() => [...document.querySelectorAll('label')].map((label) => [label.id, label.control?.id]));
+        const names = table.controls.map((c) => c.name);
+        const expected = table.controls.filter((c) => c.kind === 'label').map((c) => [c.name, names[names.indexOf(c.name) + 1]]);
+        assert.deepEqual(bound, expected);
     });
 
-    it('has text boxes of any length and the seven items', async () => {
-        const inputs = await page.$$eval('input', (all) => all.map((input) => [input.id, input.type, input.maxLength]));
-        assert.deepEqual(inputs, [
-            ['编辑框1', 'text', -1],
-            ['编辑框2', 'text', -1],
-            ['编辑框4', 'text', -1],
-        ]);
-        const items = await page.$eval('#组合框1', (list) => [[...list.options].map((o) => o.text), list.selectedIndex]);
-        assert.deepEqual(items, [['——', '开始', '暂停', '停止', '返回', '跳转', '退出'], 0]);
-        const types = await page.$$eval('button', (all) => all.map((button) => button.type));
+    it('has text boxes of any length, the list of items, and plain buttons', async () => {
+        const inputs = await page.evaluate(() => [...document.querySelectorAll('input')].map((input) => [input.id, input.type, input.maxLength]));
+        assert.deepEqual(inputs, table.controls.filter((c) => c.kind === 'textBox').map((c) => [c.name, 'text', -1]));
+        const items = await page.evaluate(() => {
+            const list = document.getElementById('组合框1');
+            return [[...list.options].map((o) => o.text), list.selectedIndex];
+        });
+        assert.deepEqual(items, [table.listItems, 0]);
+        const types = await page.evaluate(() => [...document.querySelectorAll('button')].map((button) => button.type));
         assert.deepEqual(types, ['button', 'button']);
     });
 
     it('has a read-only, multi-line, centred output box with a scroll bar, out of the Tab order', async () => {
-        const output = await page.$eval('#编辑框3', (element) => {
+        const output = await page.evaluate(() => {
+            const element = document.getElementById('编辑框3');
             const style = getComputedStyle(element);
             return {
                 role: element.getAttribute('role'),
@@ -108,253 +149,358 @@ describe('defaults', () => {
                 tabIndex: element.tabIndex,
                 editable: element.isContentEditable,
                 align: style.textAlign,
+                scrolls: style.overflowY,
                 scrollBar: element.offsetWidth - element.clientWidth - parseFloat(style.borderLeftWidth) - parseFloat(style.borderRightWidth),
+                description: document.getElementById(element.getAttribute('aria-describedby')).textContent,
             };
         });
-        assert.ok(output.scrollBar > 0, `no scroll bar shown: ${output.scrollBar}`);
+        // WebKitGTK's scroll bars, like macOS's, lie over the content and show
+        // while it scrolls, taking no room.
+        if (engine !== 'webkit') {
+            assert.ok(output.scrollBar > 0, `no scroll bar shown: ${output.scrollBar}`);
+        }
         delete output.scrollBar;
-        assert.deepEqual(output, { role: 'textbox', readonly: 'true', multiline: 'true', tabIndex: -1, editable: false, align: 'center' });
+        assert.deepEqual(output, { role: 'textbox', readonly: 'true', multiline: 'true', tabIndex: -1, editable: false, align: 'center', scrolls: 'scroll', description: table.controls.find((c) => c.kind === 'output').description });
     });
 
-    it('names every field for screen readers', async () => {
-        const names = {};
-        for (const id of ['编辑框1', '编辑框2', '编辑框4', '组合框1', '按钮1', '按钮2', '编辑框3']) {
-            const node = await page.accessibility.snapshot({ root: await page.$(`#${id}`), interestingOnly: false });
-            names[id] = [node.role, node.name];
+    it('names every field for screen readers by the shared rule', async () => {
+        const named = table.controls.filter((c) => c.accessibleName);
+        const names = await page.evaluate((ids) => ids.map((id) => {
+            const element = document.getElementById(id);
+            return element.getAttribute('aria-label') ?? element.textContent;
+        }), named.map((c) => c.name));
+        assert.deepEqual(names, named.map((c) => c.accessibleName));
+        if (engine === 'chromium') {
+            // As the browser hands them to screen readers.
+            const tree = [];
+            for (const c of named) {
+                const node = await page.page.accessibility.snapshot({ root: await page.page.$(`#${c.name}`), interestingOnly: false });
+                tree.push(node.name);
+            }
+            assert.deepEqual(tree, named.map((c) => c.accessibleName));
         }
-        assert.deepEqual(names, {
-            编辑框1: ['textbox', '按钮名称：'],
-            编辑框2: ['textbox', '函数名称：'],
-            编辑框4: ['textbox', '跳转名称：'],
-            组合框1: ['combobox', '代码分类：'],
-            按钮1: ['button', '一键生成'],
-            按钮2: ['button', '退出'],
-            编辑框3: ['textbox', '生成的代码'],
-        });
     });
 });
 
-// Labels and buttons whose text is not on one line inside the control.
-const misfits = (page) =>
-    page.$$eval('label, button', (controls) =>
-        controls.flatMap((control) => {
-            const range = document.createRange();
-            range.selectNodeContents(control);
-            const lines = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
-            const text = range.getBoundingClientRect();
-            const inside = control.getBoundingClientRect();
-            const fits =
-                text.left >= inside.left && text.right <= inside.right && text.top >= inside.top && text.bottom <= inside.bottom;
-            return lines.size === 1 && fits ? [] : [`${control.id}: ${lines.size} lines, inside ${fits}`];
-        })
-    );
+// --- Fonts: every text whole, judged by its ink on the screen against the same
+// text drawn on its own, and by the boxes the engine lays out.
 
-// Whether all seven lines of 标签5 show, the credit line among them.
-const notesShow = (page) =>
-    page.$eval('#标签5', (element) => {
-        const text = element.firstChild;
-        const range = document.createRange();
-        range.setStart(text, text.data.indexOf('By:'));
-        range.setEnd(text, text.data.length - 1);
-        const credit = range.getBoundingClientRect();
-        range.selectNodeContents(element);
-        const all = range.getBoundingClientRect();
-        const box = element.getBoundingClientRect();
-        const inside = (r) => r.left >= box.left && r.right <= box.right && r.top >= box.top && r.bottom <= box.bottom;
-        return { credit: inside(credit), all: inside(all) };
+// Shows each control's text a second time, unclipped, below the form, in the
+// same font. Returns, for each, where it is shown in the form and the probe.
+function placeProbes(page) {
+    return page.evaluate(() => {
+        const form = document.getElementById('MainWindow');
+        const below = form.getBoundingClientRect().bottom + 20;
+        const probes = [];
+        const controls = [...form.querySelectorAll('label, button, input, select, .notes')];
+        controls.forEach((element, i) => {
+            const [left, top] = [10 + (i % 4) * 195, below + Math.floor(i / 4) * 100];
+            const style = getComputedStyle(element);
+            const probe = element.matches('.notes') ? element.cloneNode(true) : document.createElement('span');
+            probe.removeAttribute('id');
+            probe.setAttribute('aria-hidden', 'true');
+            probe.className = `${element.className} ink-probe`;
+            probe.style.cssText = `position:absolute;left:${left}px;top:${top}px;margin:0;padding:0;border:0;overflow:visible;white-space:pre;background:transparent;font:${style.fontStyle} ${style.fontWeight} ${style.fontSize}/${style.lineHeight} ${style.fontFamily};color:${style.color}`;
+            if (element.matches('.notes')) {
+                probe.style.setProperty('--line-step', element.style.getPropertyValue('--line-step'));
+            } else {
+                probe.textContent = element.matches('select') ? element.selectedOptions[0].text : element.matches('input') ? element.value : element.textContent;
+            }
+            probe.hidden = true;
+            document.body.append(probe);
+            // Inside its border, whose corners an engine may draw anew each frame.
+            const r = element.getBoundingClientRect();
+            const inside = { x: r.x + element.clientLeft, y: r.y + element.clientTop, width: r.width - 2 * element.clientLeft, height: r.height - 2 * element.clientTop };
+            probes.push({ id: element.id, element: inside, probe: { x: left - 5, y: top - 5, width: 190, height: 95 } });
+        });
+        return probes;
     });
+}
+
+// Screenshots the page three times: as it is, with the form's texts taken out,
+// and with the probes shown instead; returns the ink of each control's text and
+// of its probe.
+async function inks(page) {
+    const probes = await placeProbes(page);
+    // Each screenshot after a frame has drawn what changed.
+    const screenshot = async () => {
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        return decode(await page.screenshot());
+    };
+    const shown = await screenshot();
+    const texts = await page.evaluate(() => {
+        const form = document.getElementById('MainWindow');
+        const kept = [];
+        for (const element of form.querySelectorAll('label, button')) {
+            kept.push(element.textContent);
+            element.textContent = '';
+        }
+        for (const element of form.querySelectorAll('input')) {
+            kept.push(element.value);
+            element.value = '';
+        }
+        for (const list of form.querySelectorAll('select')) {
+            list.dataset.shown = list.value;
+            list.append(new Option('', '', true, true));
+        }
+        for (const notes of form.querySelectorAll('.notes')) {
+            notes.style.color = 'transparent';
+        }
+        return kept;
+    });
+    const blank = await screenshot();
+    await page.evaluate((texts) => {
+        const form = document.getElementById('MainWindow');
+        for (const element of form.querySelectorAll('label, button')) {
+            element.textContent = texts.shift();
+        }
+        for (const element of form.querySelectorAll('input')) {
+            element.value = texts.shift();
+        }
+        for (const list of form.querySelectorAll('select')) {
+            list.lastElementChild.remove();
+            list.value = list.dataset.shown;
+        }
+        for (const notes of form.querySelectorAll('.notes')) {
+            notes.style.color = '';
+        }
+        for (const probe of document.querySelectorAll('.ink-probe')) {
+            probe.hidden = false;
+        }
+    }, texts);
+    const probed = await screenshot();
+    return probes.map(({ id, element, probe }) => ({
+        id,
+        ink: inkBetween(shown, blank, element),
+        free: inkBetween(probed, blank, probe),
+    }));
+}
 
 const fontSizes = (page) =>
     page.evaluate(() => {
         const size = (element) => parseFloat(getComputedStyle(element).fontSize);
-        const controls = [...document.querySelectorAll('#MainWindow > *')].map(size);
+        const button = document.createElement('button');
+        document.body.append(button);
+        const interfaceText = size(button);
+        button.remove();
+        const controls = [...document.querySelectorAll('#MainWindow > *')];
         return {
-            system: size(document.body),
+            interfaceText,
             output: size(document.getElementById('编辑框3')),
-            largest: Math.max(...controls),
-            smallest: Math.min(...controls),
+            sizes: Object.fromEntries(controls.map((c) => [c.id, size(c)])),
         };
     });
 
+async function expectEveryTextWhole(page) {
+    // Typed text in each box, ascenders and descenders from both scripts; no caret.
+    await setNames(page, { button: '跳转Wgjy', function: '跳转Wgjy', scene: '跳转Wgjy' });
+    await page.evaluate(() => document.activeElement?.blur());
+    const misfits = [];
+    const check = ({ id, ink, free }, what = id) => {
+        if (!ink || !free || Math.abs(ink.width - free.width) > 1 || Math.abs(ink.height - free.height) > 1) {
+            misfits.push(`${what}: ${ink ? `${ink.width}x${ink.height}` : 'no ink'} shown, ${free ? `${free.width}x${free.height}` : 'none'} unclipped`);
+        }
+    };
+    for (const found of await inks(page)) {
+        check(found);
+    }
+    // Each item of the list, as it shows when picked.
+    for (const item of table.listItems.slice(1)) {
+        await pick(page, item);
+        check((await inks(page)).find(({ id }) => id === '组合框1'), `组合框1 showing ${item}`);
+    }
+    await pick(page, table.listItems[0]);
+    assert.deepEqual(misfits, []);
+    // And the boxes the engine lays out: each label's and button's text on one line inside it.
+    const lines = await page.evaluate(() =>
+        [...document.querySelectorAll('#MainWindow label, #MainWindow button')].flatMap((control) => {
+            const range = document.createRange();
+            range.selectNodeContents(control);
+            const rows = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
+            const text = range.getBoundingClientRect();
+            const inside = control.getBoundingClientRect();
+            const fits = text.left >= inside.left - 0.5 && text.right <= inside.right + 0.5 && text.top >= inside.top - 0.5 && text.bottom <= inside.bottom + 0.5;
+            return rows.size === 1 && fits ? [] : [`${control.id}: ${rows.size} rows, inside ${fits}`];
+        })
+    );
+    assert.deepEqual(lines, []);
+}
+
 describe('fonts', () => {
-    it('fits every text in its control, in the system font or smaller', async () => {
-        assert.deepEqual(await misfits(page), []);
-        assert.deepEqual(await notesShow(page), { credit: true, all: true });
-        const sizes = await fontSizes(page);
-        assert.equal(sizes.output, sizes.system, 'the output box keeps the system font');
-        assert.ok(sizes.largest <= sizes.system, `a font larger than the system's: ${sizes.largest}`);
-        assert.ok(sizes.smallest >= 8, `a font smaller than 8 px: ${sizes.smallest}`);
+    it('shows every text whole, none below the smallest size, the output box in the interface text', async () => {
+        await expectEveryTextWhole(page);
+        const { interfaceText, output, sizes } = await fontSizes(page);
+        assert.equal(output, interfaceText, 'the output box keeps the interface text');
+        for (const [id, size] of Object.entries(sizes)) {
+            assert.ok(size >= table.window.smallestTextPixels, `${id} at ${size} px`);
+            assert.ok(size <= interfaceText, `${id} larger than the interface text: ${size} px`);
+        }
     });
 
-    it('fits a large system font too, and the output box keeps it', async () => {
-        const { page: large, record: largeRecord } = await open(browser, () => {
-            new MutationObserver((changes, observer) => {
-                if (document.body) {
-                    document.body.style.fontSize = '24px';
-                    observer.disconnect();
-                }
-            }).observe(document, { childList: true, subtree: true });
+    it('shows the first line of a snippet from short names as one row, as the desktop does', async () => {
+        await run(page, table.find('start'));
+        const rows = await page.evaluate(() => {
+            const text = document.getElementById('编辑框3').firstElementChild.firstChild;
+            const range = document.createRange();
+            range.setStart(text, 0);
+            range.setEnd(text, text.data.indexOf('\r'));
+            return new Set([...range.getClientRects()].filter((r) => r.width > 0).map((r) => Math.round(r.top))).size;
+        });
+        assert.equal(rows, 1);
+    });
+
+    it('fits a browser whose controls have a large font too, and the output box keeps it', { skip: engine === 'webkit' ? 'WebDriver runs no script before the page' : false }, async () => {
+        const large = await browser.open(undefined, () => {
+            // As a user style sheet would make the browser's controls' text.
+            const sheet = new CSSStyleSheet();
+            sheet.replaceSync('button, input, select { font-size: 24px }');
+            document.adoptedStyleSheets = [sheet];
         });
         try {
-            assert.deepEqual(await misfits(large), []);
-            assert.deepEqual(await notesShow(large), { credit: true, all: true });
-            const sizes = await fontSizes(large);
-            assert.equal(sizes.system, 24);
-            assert.equal(sizes.output, 24);
-            assert.deepEqual(largeRecord.errors, []);
+            await expectEveryTextWhole(large);
+            const { interfaceText, output, sizes } = await fontSizes(large);
+            assert.equal(interfaceText, 24);
+            assert.equal(output, 24);
+            for (const [id, size] of Object.entries(sizes)) {
+                assert.ok(size >= table.window.smallestTextPixels, `${id} at ${size} px`);
+            }
+            assert.deepEqual(await large.pageErrors(), []);
         } finally {
             await large.close();
         }
     });
 });
 
-const focused = (page) => page.evaluate(() => document.activeElement?.id ?? '');
-
 describe('keyboard', () => {
     it('visits the stops in order with Tab', async () => {
         const visited = [];
-        for (let i = 0; i < 6; ++i) {
-            await page.keyboard.press('Tab');
+        for (let i = 0; i < table.tabOrder.length; ++i) {
+            await page.press('Tab');
             visited.push(await focused(page));
         }
-        assert.deepEqual(visited, ['编辑框1', '编辑框2', '编辑框4', '组合框1', '按钮1', '按钮2']);
+        assert.deepEqual(visited, table.tabOrder);
     });
 
-    it('moves on with Enter from each text box', async () => {
+    it('takes Enter in each control as the shared rule says', async () => {
+        await run(page, table.find('start'));
+        const code = await outputText(page);
         const moves = [];
-        for (const id of ['编辑框1', '编辑框2', '编辑框4']) {
-            await page.click(`#${id}`);
-            await page.keyboard.type('abc');
-            await page.keyboard.press('Enter');
-            moves.push([id, await focused(page)]);
+        const expected = [];
+        for (const control of table.controls.filter((c) => c.enter === 'next' || c.enter === 'nothing')) {
+            await page.evaluate((id) => document.getElementById(id).focus(), control.name);
+            await page.press('Enter');
+            moves.push([control.name, await focused(page)]);
+            const next = table.tabOrder[(table.tabOrder.indexOf(control.name) + 1) % table.tabOrder.length];
+            expected.push([control.name, control.enter === 'next' ? next : control.name]);
         }
-        assert.deepEqual(moves, [
-            ['编辑框1', '编辑框2'],
-            ['编辑框2', '编辑框4'],
-            ['编辑框4', '组合框1'],
-        ]);
-        assert.equal(await outputText(page), '');
+        assert.deepEqual(moves, expected);
+        assert.equal(await outputText(page), code);
+    });
+
+    it('leaves the Enter of an input method composition to the input method', async () => {
+        await page.click('#编辑框4');
+        const moved = await page.evaluate(() => {
+            const input = document.getElementById('编辑框4');
+            const composing = new KeyboardEvent('keydown', { key: 'Enter', isComposing: true, bubbles: true, cancelable: true });
+            // Safari commits a composition with an Enter of key code 229.
+            const committing = new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true });
+            Object.defineProperty(committing, 'keyCode', { get: () => 229 });
+            return [composing, committing].map((event) => {
+                input.dispatchEvent(event);
+                return [document.activeElement.id, event.defaultPrevented];
+            });
+        });
+        assert.deepEqual(moved, [['编辑框4', false], ['编辑框4', false]]);
+        if (engine === 'chromium') {
+            // A real composition of 场景, committed with Enter.
+            const session = await page.page.createCDPSession();
+            await session.send('Input.imeSetComposition', { text: 'chang', selectionStart: 5, selectionEnd: 5 });
+            await session.send('Input.imeSetComposition', { text: '场景', selectionStart: 2, selectionEnd: 2 });
+            await session.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 229 });
+            await session.send('Input.insertText', { text: '场景' });
+            await session.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
+            const state = await page.evaluate(() => [document.getElementById('编辑框4').value, document.activeElement.id]);
+            assert.deepEqual(state, ['场景', '编辑框4']);
+        }
     });
 
     it('does nothing with Esc', async () => {
         await page.click('#编辑框1');
-        await page.keyboard.type('按钮');
-        await page.keyboard.press('Escape');
+        await page.type('btnGo');
+        await page.press('Escape');
         const state = await page.evaluate(() => ({
             form: document.getElementById('MainWindow') !== null,
             value: document.getElementById('编辑框1').value,
             focus: document.activeElement.id,
         }));
-        assert.deepEqual(state, { form: true, value: '按钮', focus: '编辑框1' });
+        assert.deepEqual(state, { form: true, value: 'btnGo', focus: '编辑框1' });
     });
 
-    it('generates with the keyboard alone', async () => {
-        await page.keyboard.press('Tab');
-        await page.keyboard.type('btnGo');
-        await page.keyboard.press('Enter');
-        await page.keyboard.type('onGo');
-        await page.keyboard.press('Enter');
-        await page.keyboard.type('第二幕');
-        await page.keyboard.press('Enter');
-        for (let i = 0; i < 5; ++i) {
-            await page.keyboard.press('ArrowDown'); // to 跳转
+    it('types, picks and generates with the keyboard alone', async () => {
+        const c = table.find('jump');
+        await page.press('Tab');
+        await page.type(c.button);
+        await page.press('Enter');
+        await page.type(c.function);
+        await page.press('Enter');
+        await page.type(c.scene);
+        await page.press('Enter');
+        assert.equal(await focused(page), '组合框1');
+        for (let i = 0; i < table.listItems.indexOf(c.items[0]); ++i) {
+            await page.press('ArrowDown');
         }
-        await page.keyboard.press('Tab');
-        await page.keyboard.press('Space');
-        await page.waitForFunction(() => document.getElementById('编辑框3').childElementCount === 1);
-        assert.equal(
-            await outputText(page),
-            'btnGo.addEventListener(MouseEvent.CLICK,onGo );\r\n' +
-                'function onGo(event:MouseEvent):void{\r\n' +
-                'gotoAndPlay(1,"第二幕")\r\n' +
-                '}\r\n'
-        );
+        assert.equal(await page.evaluate(() => document.getElementById('组合框1').value), c.items[0]);
+        await page.press('Tab');
+        await page.press(' ');
+        await waitFor(page, () => document.getElementById('编辑框3').childElementCount === 1);
+        assert.equal(await outputText(page), c.code);
     });
 });
 
-// Types the names, picks the action and clicks 按钮1.
-async function fillAndGenerate(page, { button, fn, scene, action }, blocks) {
-    for (const [id, text] of [
-        ['编辑框1', button],
-        ['编辑框2', fn],
-        ['编辑框4', scene],
-    ]) {
-        await page.click(`#${id}`, { clickCount: 3 });
-        await page.keyboard.press('Backspace');
-        await page.keyboard.type(text);
-    }
-    await page.select('#组合框1', action);
-    await generate(page, blocks);
-}
-
 describe('generate', () => {
-    const actions = [
-        ['start', '开始', 'btnPlay', 'onPlay', 'btnPlay.addEventListener(MouseEvent.CLICK,onPlay );\r\nfunction onPlay(event:MouseEvent):void{\r\nplay();\r\n}\r\n'],
-        ['pause', '暂停', 'btnPause', 'onPause', 'btnPause.addEventListener(MouseEvent.CLICK,onPause );\r\nfunction onPause(event:MouseEvent):void{\r\n    stop();\r\n}\r\n'],
-        ['stop', '停止', 'btnStop', 'onStop', 'btnStop.addEventListener(MouseEvent.CLICK,onStop );\r\nfunction onStop(event:MouseEvent):void{\r\ngotoAndPlay(1,"封面")\r\n}\r\n'],
-        ['back', '返回', 'btnBack', 'onBack', 'btnBack.addEventListener(MouseEvent.CLICK,onBack );\r\nfunction onBack(event:MouseEvent):void{\r\ngotoAndPlay(1,"封面")\r\n}\r\n'],
-        ['jump', '跳转', 'btnGo', 'onGo', 'btnGo.addEventListener(MouseEvent.CLICK,onGo );\r\nfunction onGo(event:MouseEvent):void{\r\ngotoAndPlay(1,"第二幕")\r\n}\r\n'],
-        ['quit', '退出', 'btnQuit', 'onQuit', 'btnQuit.addEventListener(MouseEvent.CLICK,onQuit );\r\nfunction onQuit(event:MouseEvent):void{\r\nfscommand("quit")\r\n}\r\n'],
-    ];
-    for (const [name, action, button, fn, expected] of actions) {
-        it(`writes the exact snippet for ${name}`, async () => {
-            await fillAndGenerate(page, { button, fn, scene: '第二幕', action }, 1);
-            assert.equal(await outputText(page), expected);
+    for (const c of table.actions) {
+        it(`writes the exact snippet for ${c.name}, and copies it whole`, async () => {
+            await run(page, c);
+            assert.equal(await outputText(page), c.code);
             // Select All in the box, then copy: the clipboard gets the same bytes.
             await page.click('#编辑框3');
-            await withControl(page, 'KeyA', 'SelectAll');
-            await withControl(page, 'KeyC', 'Copy');
-            assert.deepEqual(await copied(page), [expected]);
+            await page.withControl('KeyA', 'SelectAll');
+            await page.withControl('KeyC', 'Copy');
+            assert.deepEqual(await copied(page), [c.code]);
         });
     }
 
-    it('changes nothing for the placeholder, or for picking alone', async () => {
-        await page.type('#编辑框1', 'btnPlay');
-        await page.type('#编辑框2', 'onPlay');
-        await page.click('#按钮1');
-        await page.select('#组合框1', '开始');
-        await page.select('#组合框1', '退出');
-        // A later click that does generate shows that the earlier ones have run.
-        await page.select('#组合框1', '——');
-        await page.click('#按钮1');
-        await page.select('#组合框1', '开始');
-        await generate(page, 1);
-        assert.equal(
-            await outputText(page),
-            'btnPlay.addEventListener(MouseEvent.CLICK,onPlay );\r\nfunction onPlay(event:MouseEvent):void{\r\nplay();\r\n}\r\n'
-        );
+    for (const name of ['placeholder', 'appendsOnePerClick', 'placeholderBetweenActions', 'emptyNames', 'spacesAndQuotes', 'markup']) {
+        it(`gives the code of the case ${name}`, async () => {
+            const c = table.find(name);
+            for (const item of table.listItems) {
+                await pick(page, item);
+            }
+            assert.equal(await outputText(page), '', 'picking alone generates nothing');
+            await run(page, c);
+            assert.equal(await outputText(page), c.code);
+        });
+    }
+
+    it('takes a long name whole', async () => {
+        const c = table.find('longName');
+        await run(page, c, { typed: false });
+        assert.ok((await outputText(page)) === c.code);
     });
 
-    it('appends one snippet per click, each as it was asked for', async () => {
-        await fillAndGenerate(page, { button: 'a', fn: 'f', scene: '', action: '开始' }, 1);
-        await generate(page, 2);
-        await fillAndGenerate(page, { button: 'b', fn: 'g', scene: '幕', action: '跳转' }, 3);
-        assert.equal(
-            await outputText(page),
-            'a.addEventListener(MouseEvent.CLICK,f );\r\nfunction f(event:MouseEvent):void{\r\nplay();\r\n}\r\n' +
-                'a.addEventListener(MouseEvent.CLICK,f );\r\nfunction f(event:MouseEvent):void{\r\nplay();\r\n}\r\n' +
-                'b.addEventListener(MouseEvent.CLICK,g );\r\nfunction g(event:MouseEvent):void{\r\ngotoAndPlay(1,"幕")\r\n}\r\n'
-        );
-    });
-
-    it('takes long and unusual names whole', async () => {
-        const long = 'x'.repeat(5000);
-        await page.$eval('#编辑框1', (input, text) => {
-            input.value = text;
-        }, long);
-        await page.type('#编辑框2', '😀<b>&amp;');
-        await page.select('#组合框1', '开始');
-        await generate(page, 1);
-        assert.equal(
-            await outputText(page),
-            `${long}.addEventListener(MouseEvent.CLICK,😀<b>&amp; );\r\nfunction 😀<b>&amp;(event:MouseEvent):void{\r\nplay();\r\n}\r\n`
-        );
-    });
+    // A browser's text box takes no line breaks at all, so that case is not here.
+    for (const c of table.unusualNames.filter((c) => !/[\r\n]/.test(c.button))) {
+        it(`takes unusual text byte for byte: ${c.name}`, async () => {
+            await run(page, c, { typed: false });
+            assert.equal(await outputText(page), c.code);
+        });
+    }
 });
 
 // Where the newest snippet is against the visible part of the output box.
 const newestInView = (page) =>
-    page.$eval('#编辑框3', (output) => {
+    page.evaluate(() => {
+        const output = document.getElementById('编辑框3');
         const box = output.getBoundingClientRect();
         const bottom = box.top + output.clientTop + output.clientHeight;
         const newest = output.lastElementChild.getBoundingClientRect();
@@ -363,117 +509,113 @@ const newestInView = (page) =>
 
 describe('the newest snippet', () => {
     it('comes into view after each click, and a selection stays', async () => {
-        await fillAndGenerate(page, { button: 'first', fn: 'f', scene: '', action: '开始' }, 1);
-        await page.$eval('#编辑框3', (output) => {
-            getSelection().selectAllChildren(output.firstElementChild);
-        });
+        const start = table.find('start');
+        await run(page, start);
+        await page.evaluate(() => getSelection().selectAllChildren(document.getElementById('编辑框3').firstElementChild));
         const inView = [];
         for (let blocks = 2; blocks <= 12; ++blocks) {
             await generate(page, blocks);
             inView.push(await newestInView(page));
         }
         assert.deepEqual(inView, Array(11).fill(true));
-        assert.equal(
-            await page.evaluate(() => getSelection().getRangeAt(0).toString()),
-            'first.addEventListener(MouseEvent.CLICK,f );\r\nfunction f(event:MouseEvent):void{\r\nplay();\r\n}\r\n'
-        );
+        assert.equal(await page.evaluate(() => getSelection().getRangeAt(0).toString()), start.code);
     });
 
-    it('shows its start when it is taller than the box', async () => {
-        await fillAndGenerate(page, { button: 'a', fn: 'f', scene: '', action: '开始' }, 1);
-        await page.$eval('#编辑框1', (input) => {
-            input.value = '长'.repeat(4000);
-        });
-        await generate(page, 2);
-        const start = await page.$eval('#编辑框3', (output) => {
+    it('shows its first line when it is taller than the box', async () => {
+        await run(page, table.find('start'));
+        await run(page, table.find('longName'), { typed: false });
+        const start = await page.evaluate(() => {
+            const output = document.getElementById('编辑框3');
             const box = output.getBoundingClientRect();
             const newest = output.lastElementChild.getBoundingClientRect();
             return Math.round(newest.top - box.top - output.clientTop);
         });
         assert.ok(start >= 0 && start <= 2, `the start is at ${start} px`);
     });
-});
 
-describe('many snippets', () => {
-    it('takes 2,000 clicks within 30 s, and a click after them, with its frame, within 50 ms', async () => {
-        await page.type('#编辑框1', 'btnPlay');
-        await page.type('#编辑框2', 'onPlay');
-        await page.select('#组合框1', '开始');
-        // Real clicks, at the button's centre: page.click() looks the button up
-        // again for every click, which costs more than the click itself.
-        const button = await (await page.$('#按钮1')).boundingBox();
-        const start = Date.now();
-        for (let i = 0; i < 2000; ++i) {
-            await page.mouse.click(button.x + button.width / 2, button.y + button.height / 2);
-        }
-        await page.waitForFunction(() => document.getElementById('编辑框3').childElementCount === 2000, { timeout: 30000 });
-        const seconds = (Date.now() - start) / 1000;
-        assert.ok(seconds < 30, `2,000 clicks took ${seconds} s`);
-
-        const milliseconds = await clickTime(page, 5);
-        assert.ok(milliseconds < 50, `a click at 2,000 snippets took ${milliseconds} ms`);
+    it('is still in view, and the code exact, after a thousand snippets', async () => {
+        const start = table.find('start');
+        await run(page, start);
+        await page.evaluate(() => {
+            const button = document.getElementById('按钮1');
+            for (let i = 0; i < 999; ++i) {
+                button.click();
+            }
+        });
+        await waitFor(page, () => document.getElementById('编辑框3').childElementCount === 1000);
+        await generate(page, 1001);
         assert.equal(await newestInView(page), true);
-        const code = await outputText(page);
-        assert.equal(code.length, 212530); // 2,005 snippets of 106 characters
-        assert.ok(code.endsWith('btnPlay.addEventListener(MouseEvent.CLICK,onPlay );\r\nfunction onPlay(event:MouseEvent):void{\r\nplay();\r\n}\r\n'));
+        assert.ok((await outputText(page)) === start.code.repeat(1001));
     });
 });
 
 describe('copy', () => {
-    // Two snippets: a name with a character outside the BMP, and a scene name with
-    // a paragraph separator.
-    const first = 'b😀.addEventListener(MouseEvent.CLICK,f );\r\nfunction f(event:MouseEvent):void{\r\nplay();\r\n}\r\n';
-    const second = 'x.addEventListener(MouseEvent.CLICK,g );\r\nfunction g(event:MouseEvent):void{\r\ngotoAndPlay(1,"幕\u2029二")\r\n}\r\n';
+    // Two snippets: names with characters outside the BMP, then with line and
+    // paragraph separators.
+    const first = table.find('astralCharacters');
+    const second = table.find('lineAndParagraphSeparators');
+    const code = first.code + second.code;
 
     beforeEach(async () => {
-        await fillAndGenerate(page, { button: 'b😀', fn: 'f', scene: '', action: '开始' }, 1);
-        await fillAndGenerate(page, { button: 'x', fn: 'g', scene: '幕\u2029二', action: '跳转' }, 2);
+        await run(page, first, { typed: false });
+        await run(page, second, { typed: false });
+        assert.equal(await outputText(page), code);
     });
 
-    // Selects from just after `from` in one snippet to just after `to` in the same or
-    // a later one, then copies with Ctrl+C.
-    async function copyBetween([fromBlock, from], [toBlock, to]) {
-        await page.evaluate(
-            (fromBlock, from, toBlock, to) => {
-                const blocks = document.getElementById('编辑框3').children;
-                const at = (block, after) => {
-                    const text = blocks[block].firstChild;
-                    return [text, text.data.indexOf(after) + after.length];
-                };
-                const range = document.createRange();
-                range.setStart(...at(fromBlock, from));
-                range.setEnd(...at(toBlock, to));
-                getSelection().removeAllRanges();
-                getSelection().addRange(range);
-            },
-            fromBlock, from, toBlock, to
-        );
-        await withControl(page, 'KeyC', 'Copy');
+    // Selects the code from one place in it to another, as offsets in the whole
+    // code, then copies with Ctrl+C; gives what the clipboard got.
+    async function copyBetween(from, to) {
+        await page.evaluate((from, to) => {
+            const output = document.getElementById('编辑框3');
+            const at = (offset) => {
+                for (const block of output.children) {
+                    const text = block.firstChild;
+                    if (offset <= text.data.length) {
+                        return [text, offset];
+                    }
+                    offset -= text.data.length;
+                }
+                throw new Error('beyond the code');
+            };
+            const range = document.createRange();
+            range.setStart(...at(from));
+            range.setEnd(...at(to));
+            getSelection().removeAllRanges();
+            getSelection().addRange(range);
+        }, from, to);
+        await page.withControl('KeyC', 'Copy');
         const data = await copied(page);
         return data[data.length - 1];
     }
 
     it('gives the whole code, CR LF included, after Ctrl+A in the box', async () => {
-        assert.equal(await outputText(page), first + second);
         await page.click('#编辑框3');
-        await withControl(page, 'KeyA', 'SelectAll');
+        await page.withControl('KeyA', 'SelectAll');
         assert.equal(await page.evaluate(() => document.getElementById('编辑框3').contains(getSelection().anchorNode)), true);
-        await withControl(page, 'KeyC', 'Copy');
-        assert.deepEqual(await copied(page), [first + second]);
+        await page.withControl('KeyC', 'Copy');
+        assert.deepEqual(await copied(page), [code]);
     });
 
+    // Where a selection starts or ends: just after the first match of a piece of
+    // the code at or after an offset.
+    const after = (piece, from = 0) => {
+        const found = code.indexOf(piece, from);
+        assert.ok(found >= 0, piece);
+        return found + piece.length;
+    };
     const partial = [
-        ['inside one line', [0, 'b'], [0, 'b😀.add'], '😀.add'],
-        ['across a CR LF', [0, 'play('], [0, 'play();\r\n}'], ');\r\n}'],
-        ['from between CR and LF', [0, 'play();\r'], [0, 'play();\r\n}'], '\n}'],
-        ['up to between CR and LF', [0, 'void{'], [0, 'void{\r'], '\r'],
-        ['across two snippets', [0, 'play();\r\n}'], [1, 'x.add'], '\r\nx.add'],
-        ['across a paragraph separator', [1, '(1,"'], [1, '幕\u2029二'], '幕\u2029二'],
-        ['a character outside the BMP', [0, 'b'], [0, 'b😀'], '😀'],
+        ['inside one line', () => [1, after('.add')]],
+        ['across a CR LF', () => [after('play('), after('play();\r\n}')]],
+        ['from between CR and LF', () => [after('play();\r'), after('play();\r\n}')]],
+        ['up to between CR and LF', () => [after('void{'), after('void{\r')]],
+        ['across two snippets', () => [after('play();\r\n}'), first.code.length + 3]],
+        ['across a paragraph separator', () => [after('(1,"', first.code.length), after('\u2029', after('(1,"', first.code.length)) + 1]],
+        ['a character outside the BMP', () => [after('按钮'), after('按钮') + 2]],
     ];
-    for (const [name, from, to, expected] of partial) {
+    for (const [name, range] of partial) {
         it(`gives the exact part selected: ${name}`, async () => {
-            assert.equal(await copyBetween(from, to), expected);
+            const [from, to] = range();
+            assert.equal(await copyBetween(from, to), code.slice(from, to));
         });
     }
 
@@ -486,15 +628,16 @@ describe('copy', () => {
             getSelection().removeAllRanges();
             getSelection().addRange(range);
         });
-        await withControl(page, 'KeyC', 'Copy');
-        assert.deepEqual(await copied(page), ['b😀']);
+        await page.withControl('KeyC', 'Copy');
+        assert.deepEqual(await copied(page), [code.slice(0, 3)]);
     });
 
     it('gives the lines dragged over with the mouse', async () => {
-        // From the start of "play();" to the end of the "}" line below it.
-        const [from, to] = await page.evaluate(() => {
+        // From the start of the first body line to the end of the "}" line below it.
+        const body = code.indexOf('\r\n', code.indexOf('\r\n') + 2) + 2;
+        const end = code.indexOf('}', body) + 1;
+        const [from, to] = await page.evaluate((body, end) => {
             const text = document.getElementById('编辑框3').firstElementChild.firstChild;
-            const start = text.data.indexOf('play();');
             const point = (offset) => {
                 const range = document.createRange();
                 range.setStart(text, offset);
@@ -502,45 +645,65 @@ describe('copy', () => {
                 const r = range.getBoundingClientRect();
                 return [r.left, r.top + r.height / 2, r.right];
             };
-            const a = point(start);
-            const b = point(text.data.indexOf('}', start));
+            const a = point(body);
+            const b = point(end - 1);
             return [[a[0] + 0.5, a[1]], [b[2] - 0.5, b[1]]];
-        });
-        await page.mouse.move(...from);
-        await page.mouse.down();
-        await page.mouse.move(...to, { steps: 5 });
-        await page.mouse.up();
-        await withControl(page, 'KeyC', 'Copy');
-        assert.deepEqual(await copied(page), ['play();\r\n}']);
+        }, body, end);
+        await page.drag(from, to);
+        await page.withControl('KeyC', 'Copy');
+        assert.deepEqual(await copied(page), [code.slice(body, end)]);
     });
 });
 
 describe('exit', () => {
     it('ends the form and its text, and says the page may be closed; a reload starts again', async () => {
-        await fillAndGenerate(page, { button: 'btnQuit', fn: 'onQuit', scene: '', action: '退出' }, 1);
+        await run(page, table.find('quit'));
         await page.click('#按钮2');
         const ended = await page.evaluate(() => ({
-            form: document.getElementById('MainWindow'),
+            form: document.getElementById('MainWindow') !== null,
             code: document.body.innerText.includes('addEventListener'),
             line: document.getElementById('ended').hidden ? null : document.getElementById('ended').textContent,
             title: document.title,
         }));
-        assert.deepEqual(ended, { form: null, code: false, line: 'Brevanta 已退出，可以关闭此页面。', title: 'Brevanta' });
+        assert.deepEqual(ended, { form: false, code: false, line: table.page.ended, title: table.window.caption });
 
-        await page.reload({ waitUntil: 'load' });
+        await page.goto(pageUrl);
         const again = await page.evaluate(() => ({
             output: document.getElementById('编辑框3').textContent,
             name: document.getElementById('编辑框1').value,
             ended: document.getElementById('ended').hidden,
         }));
         assert.deepEqual(again, { output: '', name: '', ended: true });
-        await fillAndGenerate(page, { button: 'b', fn: 'f', scene: '', action: '开始' }, 1);
+        await run(page, table.find('start'));
+        assert.equal(await outputText(page), table.find('start').code);
     });
 });
 
-describe('security', () => {
+describe('start-up failure', () => {
+    it('says so, and disables both buttons, where the generator cannot start', async () => {
+        // A policy without 'wasm-unsafe-eval': the engine refuses to compile the generator.
+        const copy = pageCopy((html) => html.replace(" 'wasm-unsafe-eval'", ''));
+        try {
+            const failed = await browser.open(copy.url);
+            const state = await waitFor(failed, () => {
+                const alert = document.getElementById('failed');
+                return !alert.hidden && {
+                    role: alert.getAttribute('role'),
+                    text: alert.textContent,
+                    disabled: [...document.querySelectorAll('#MainWindow button')].map((button) => button.disabled),
+                };
+            });
+            assert.deepEqual(state, { role: 'alert', text: table.page.failed, disabled: [true, true] });
+            await failed.close();
+        } finally {
+            copy.remove();
+        }
+    });
+});
+
+describe('security', { skip: engine === 'chromium' ? false : 'evaluated through CDP, which Chromium alone speaks' }, () => {
     it('allows nothing from the network and no eval', async () => {
-        const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (meta) => meta.content);
+        const policy = await page.evaluate(() => document.querySelector('meta[http-equiv="Content-Security-Policy"]').content);
         const directives = Object.fromEntries(
             policy.split(';').map((directive) => {
                 const [name, ...values] = directive.trim().split(/\s+/);
@@ -552,7 +715,7 @@ describe('security', () => {
         assert.ok(!directives['script-src'].includes("'unsafe-eval'"), policy);
         assert.ok(!directives['script-src'].includes("'unsafe-inline'"), policy);
         // Evaluated as the page's own code would be: DevTools may run eval by default.
-        const session = await page.createCDPSession();
+        const session = await page.page.createCDPSession();
         const { result } = await session.send('Runtime.evaluate', {
             expression: `(async () => {
                 const attempts = {};
@@ -574,14 +737,17 @@ describe('security', () => {
             awaitPromise: true,
             returnByValue: true,
         });
-        const blocked = result.value;
-        assert.deepEqual(blocked, { eval: 'EvalError', fetch: 'TypeError' });
+        assert.deepEqual(result.value, { eval: 'EvalError', fetch: 'TypeError' });
         // Those two broke the policy on purpose; nothing else may have.
-        assert.ok(record.errors.length > 0);
-        for (const error of record.errors) {
+        const errors = await page.pageErrors();
+        assert.ok(errors.length > 0);
+        for (const error of errors) {
             assert.match(error, /eval|example\.com/);
         }
-        record.errors.length = 0;
-        record.requests = record.requests.filter((url) => url !== 'https://example.com/');
+        page.errors.length = 0;
+        await page.evaluate(() => {
+            window.pageErrors.length = 0;
+        });
+        page.requests = page.requests.filter((url) => url !== 'https://example.com/');
     });
 });

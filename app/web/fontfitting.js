@@ -1,0 +1,114 @@
+// --- The fonts. Every control's text is the browser's ordinary interface text,
+// the size of its form controls; where that does not fit a control's box, the
+// largest smaller whole pixel size that does, as on the desktop, but never below
+// the form's smallest size. The output box scrolls, so it keeps the interface
+// text.
+
+// Each size the engine lays text out in costs it a font load, and each layout
+// that a measurement forces costs time. So every text is measured once, all
+// together, at the interface size, and scaled, as text grows with its font; the
+// sizes so found are confirmed together, and only where rounding made one too
+// large is a smaller one tried.
+function fitFonts(form) {
+    const interfaceText = (() => {
+        const probe = document.createElement('button');
+        probe.className = 'probe';
+        probe.tabIndex = -1;
+        probe.setAttribute('aria-hidden', 'true');
+        document.body.append(probe);
+        const size = parseFloat(getComputedStyle(probe).fontSize);
+        probe.remove();
+        return size;
+    })();
+    form.style.setProperty('--interface-text', `${interfaceText}px`);
+    const smallest = Number(form.dataset.smallestText);
+    const px = (value) => parseFloat(value) || 0;
+
+    // What must fit in each control: its whole text for labels and buttons; each
+    // line for the notes, one em apart; one line's height for a text box, as typed
+    // names scroll sideways; every item for the list.
+    const controls = [...form.querySelectorAll('label, button, .notes, input, select')].map((element) => {
+        const texts = element.matches('.notes')
+            ? [...element.children].map((line) => line.textContent)
+            : element.matches('input')
+              ? ['Ág国']
+              : element.matches('select')
+                ? [...element.options].map((option) => option.text)
+                : [element.textContent];
+        return { element, texts, widthMatters: !element.matches('input') };
+    });
+
+    // How much room each control's texts have in its box, at its font: below 1
+    // where they do not fit. One layout for all of them.
+    const rooms = (list) => {
+        const probes = document.createElement('div');
+        probes.className = 'probe';
+        probes.setAttribute('aria-hidden', 'true');
+        const measured = list.map(({ element, texts }) => {
+            const style = getComputedStyle(element);
+            const font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize}/normal ${style.fontFamily}`;
+            const spans = texts.map((text) => {
+                const span = document.createElement('span');
+                span.style.font = font;
+                span.style.display = 'block';
+                span.style.width = 'max-content';
+                span.textContent = text || '\u200b';
+                probes.append(span);
+                return span;
+            });
+            return { style, spans };
+        });
+        document.body.append(probes);
+        const result = list.map(({ element, widthMatters }, i) => {
+            const { style, spans } = measured[i];
+            const width = element.clientWidth - px(style.paddingLeft) - px(style.paddingRight);
+            const height = element.clientHeight - px(style.paddingTop) - px(style.paddingBottom);
+            const sizes = spans.map((span) => span.getBoundingClientRect());
+            const widest = Math.max(...sizes.map((r) => r.width));
+            if (element.matches('.notes')) {
+                return Math.min(width / widest, height / (px(style.fontSize) * sizes.length));
+            }
+            const tallest = Math.max(...sizes.map((r) => r.height));
+            return Math.min(height / tallest, widthMatters ? width / widest : Infinity);
+        });
+        probes.remove();
+        return result;
+    };
+
+    for (const { element } of controls) {
+        element.style.fontSize = '';
+    }
+    let misfits = [];
+    rooms(controls).forEach((room, i) => {
+        if (room < 1) {
+            const size = Math.max(smallest, Math.floor(interfaceText * room));
+            controls[i].element.style.fontSize = `${size}px`;
+            misfits.push(controls[i]);
+        }
+    });
+    while (misfits.length > 0) {
+        const rounds = rooms(misfits);
+        misfits = misfits.filter((control, i) => {
+            const size = px(control.element.style.fontSize);
+            if (rounds[i] >= 1 || size <= smallest) {
+                return false;
+            }
+            control.element.style.fontSize = `${Math.max(smallest, size - 1)}px`;
+            return true;
+        });
+    }
+
+    // The notes' lines one step apart: the font's own line spacing, but no more
+    // than the form allows for all of them to show.
+    for (const notes of form.querySelectorAll('.notes')) {
+        const style = getComputedStyle(notes);
+        const line = document.createElement('span');
+        line.className = 'probe';
+        line.style.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize}/normal ${style.fontFamily}`;
+        line.textContent = notes.textContent;
+        document.body.append(line);
+        const spacing = line.getBoundingClientRect().height;
+        line.remove();
+        notes.style.setProperty('--line-step', `${Math.min(spacing, Number(notes.dataset.lineStepLimit))}px`);
+    }
+}
