@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Makes a fresh 64-bit Wine prefix for the Windows tests, at a given DPI and with
+# Makes a fresh Wine prefix for the Windows tests, at a given DPI and with
 # the system's user-interface fonts falling back to the installed Chinese font,
 # as a Chinese Windows does. That is this test setup's business: the program
-# needs no such setting on Windows. Usage: wine-prefix.sh PREFIX DPI
+# needs no such setting on Windows.
+# Usage: wine-prefix.sh PREFIX DPI [ARCH], ARCH win64 (the default) or win32.
 set -euo pipefail
 
 prefix=$1
 dpi=$2
 rm -rf "$prefix"
 mkdir -p "$(dirname "$prefix")"
-export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
+export WINEPREFIX=$prefix WINEARCH=${3:-win64} WINEDEBUG=-all
 # No Mono or Gecko to install: nothing here needs .NET or a browser engine.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
