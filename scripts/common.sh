@@ -11,11 +11,12 @@ BUILD_DIR=${BREVANTA_BUILD_DIR:-$ROOT/build}
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev)
 # Running it: Qt's X11 and Wayland platform plugins and a Chinese font.
 RUN_PACKAGES=(qt6-qpa-plugins qt6-wayland fonts-noto-cjk)
-# The tests: GoogleTest; X and Wayland sessions driven from outside; the install,
-# package and Windows resource checks; the fuzzer (clang with its runtime).
+# The tests: GoogleTest, and nlohmann/json and jq, which read the table of
+# expectations; X and Wayland sessions driven from outside; the install, package
+# and Windows resource checks; the fuzzer (clang with its runtime).
 TEST_PACKAGES=(
-    libgtest-dev
-    xvfb xauth xdotool xclip x11-utils x11-xserver-utils openbox wmctrl
+    libgtest-dev nlohmann-json3-dev
+    jq xvfb xauth xdotool xclip x11-utils x11-xserver-utils openbox wmctrl
     weston wl-clipboard
     desktop-file-utils appstream dpkg-dev file lintian
     clang libclang-rt-dev
@@ -26,7 +27,7 @@ WINDOWS_BUILD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w
 # Testing them under Wine: 64-bit Wine with its own fonts, Chinese text through
 # fontconfig's font, GoogleTest's sources, and the tools that read the programs.
 WINDOWS_TEST_PACKAGES=(
-    wine wine64 fonts-wine fontconfig fonts-noto-cjk googletest icoutils
+    wine wine64 fonts-wine fontconfig fonts-noto-cjk googletest nlohmann-json3-dev icoutils
     binutils-mingw-w64-x86-64 xvfb xauth
 )
 # The i386 root in which 32-bit Wine runs the 32-bit program: debootstrap, and
@@ -40,7 +41,7 @@ WEB_BUILD_PACKAGES=(cmake ninja-build emscripten)
 # WebKitGTK's MiniBrowser through WebKitWebDriver, under Xvfb; a Chinese font.
 WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver xvfb xauth fonts-noto-cjk)
 # The benchmarks: Google Benchmark, and an X server for the start-up times.
-BENCH_PACKAGES=(libbenchmark-dev xvfb xauth xdotool)
+BENCH_PACKAGES=(libbenchmark-dev nlohmann-json3-dev jq xvfb xauth xdotool)
 # Screenshots of the window with a window manager's frame.
 SCREENSHOT_PACKAGES=(xvfb xauth xdotool x11-utils openbox imagemagick)
 # Rendering the icon from its SVG.

@@ -20,3 +20,18 @@ wait_for() {
         sleep 0.05
     done
 }
+
+# The table of expectations, read with jq: each session takes its texts, its
+# codes and the places it clicks from there.
+TABLE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/expectations.json
+# Prints a jq query's raw output, exactly: no line end added.
+table() { jq -j "$@" "$TABLE"; }
+# The centre of a control, "x y" in the client area, as a line.
+centre() {
+    jq -r --arg name "$1" '.controls[] | select(.name == $name) | .rect |
+        "\(.[0] + (.[2] / 2 | floor)) \(.[1] + (.[3] / 2 | floor))"' "$TABLE"
+}
+# A field of a case: case_field CASE FIELD.
+case_field() { table --arg name "$1" --arg field "$2" '(.actions + .cases)[] | select(.name == $name) | .[$field]'; }
+# Where an item is in the list.
+item_index() { table --arg item "$1" '.listItems | index($item)'; }

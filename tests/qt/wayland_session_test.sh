@@ -134,39 +134,55 @@ paste_at() {
     xdotool key ctrl+a ctrl+v
 }
 
+# The case these sessions run: names typed or pasted, then three clicks, the
+# first from the keyboard, the others with the mouse.
+session=appendsOnePerClick
+button=$(case_field "$session" button)
+function_name=$(case_field "$session" function)
+scene=$(case_field "$session" scene)
+first=$(table --arg name "$session" '.cases[] | select(.name == $name) | .items[0]')
+then=$(table --arg name "$session" '.cases[] | select(.name == $name) | .items[1]')
+[ "$(table --arg name "$session" '.cases[] | select(.name == $name) | .items[1:] | unique | length')" = 1 ] ||
+    fail "the case's last two items differ"
+
 # Text boxes and buttons, by their centres.
-field1=(110 29)
-field2=(110 69)
-field4=(110 111)
-output=(300 100)
+read -r -a field1 < <(centre 编辑框1)
+read -r -a field2 < <(centre 编辑框2)
+read -r -a field4 < <(centre 编辑框4)
+read -r -a list < <(centre 组合框1)
+read -r -a generate < <(centre 按钮1)
+read -r -a exit_button < <(centre 按钮2)
+read -r -a output < <(centre 编辑框3)
 
 # --- the window as the compositor sees it ---
 start_app
-[ "$((client_right - client_left))x$((client_bottom - client_top))" = 566x308 ] ||
+[ "$((client_right - client_left))x$((client_bottom - client_top))" = "$(table '.window.clientSize | "\(.[0])x\(.[1])"')" ] ||
     fail "client area $((client_right - client_left))x$((client_bottom - client_top))"
 
-# --- fill in the names, generate two snippets, copy them, close from the title bar ---
+# --- fill in the names, generate the case's snippets, copy them, close from the title bar ---
 click_at "${field1[@]}"
-xdotool type --delay 40 'btn Go'
-[ "$(copy_all "${field1[@]}")" = 'btn Go' ] || fail "typing into 编辑框1"
+xdotool type --delay 40 "$button"
+[ "$(copy_all "${field1[@]}")" = "$button" ] || fail "typing into 编辑框1"
 click_at "${field1[@]}"
 xdotool key Tab
-xdotool type --delay 40 'onGo'
-[ "$(copy_all "${field2[@]}")" = 'onGo' ] || fail "Tab, then typing into 编辑框2"
-paste_at "${field4[@]}" '第二幕'
-[ "$(copy_all "${field4[@]}")" = '第二幕' ] || fail "pasting into 编辑框4"
+xdotool type --delay 40 "$function_name"
+[ "$(copy_all "${field2[@]}")" = "$function_name" ] || fail "Tab, then typing into 编辑框2"
+paste_at "${field4[@]}" "$scene"
+[ "$(copy_all "${field4[@]}")" = "$scene" ] || fail "pasting into 编辑框4"
 
 click_at "${field2[@]}"
-xdotool key Return Return             # on to 编辑框4, then to the action list
-xdotool key Down Down Down Down Down # 跳转
-xdotool key Tab space                # 一键生成 by keyboard
-click_at 120 150                     # the action list: open it
+xdotool key Return Return # on to 编辑框4, then to the action list
+for _ in $(seq "$(item_index "$first")"); do xdotool key Down; done
+xdotool key Tab space # 一键生成 by keyboard
+click_at "${list[@]}" # the action list: open it
 wait_for 30 popup_shown || fail "the list did not open"
-xdotool key Up Up Up Up Return # 开始
+for _ in $(seq "$(($(item_index "$first") - $(item_index "$then")))"); do xdotool key Up; done
+xdotool key Return
 wait_for 30 popup_gone || fail "the list did not close"
-click_at 39 193 # 一键生成 by mouse
+click_at "${generate[@]}" # 一键生成 by mouse, twice
+click_at "${generate[@]}"
 copy_all "${output[@]}" >"$work/copied"
-printf '%s' $'btn Go.addEventListener(MouseEvent.CLICK,onGo );\r\nfunction onGo(event:MouseEvent):void{\r\ngotoAndPlay(1,"第二幕")\r\n}\r\nbtn Go.addEventListener(MouseEvent.CLICK,onGo );\r\nfunction onGo(event:MouseEvent):void{\r\nplay();\r\n}\r\n' >"$work/expected"
+case_field "$session" code >"$work/expected"
 cmp "$work/expected" "$work/copied" || {
     od -c "$work/copied" | head -n 20 >&2
     fail "the copied code differs from the expected bytes"
@@ -187,7 +203,7 @@ expect_clean_exit "closing from the title bar"
 
 # --- the exit button ---
 start_app
-click_at 127 193 # 退出
+click_at "${exit_button[@]}" # 退出
 expect_clean_exit "the exit button"
 
 echo "1 passed, 0 failed"

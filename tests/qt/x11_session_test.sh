@@ -81,8 +81,23 @@ click_at() { xdotool mousemove --window "$win" "$1" "$2" click 1; }
 popup_shown() { [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -ge 2 ]; }
 popup_gone() { ! popup_shown; }
 
+# The case these sessions run: names typed, then three clicks, the first from
+# the keyboard, the others with the mouse.
+session=appendsOnePerClick
+button=$(case_field "$session" button)
+function_name=$(case_field "$session" function)
+scene=$(case_field "$session" scene)
+first=$(table --arg name "$session" '.cases[] | select(.name == $name) | .items[0]')
+then=$(table --arg name "$session" '.cases[] | select(.name == $name) | .items[1]')
+[ "$(table --arg name "$session" '.cases[] | select(.name == $name) | .items[1:] | unique | length')" = 1 ] ||
+    fail "the case's last two items differ"
+read -r list_x list_y < <(centre 组合框1)
+read -r generate_x generate_y < <(centre 按钮1)
+read -r exit_x exit_y < <(centre 按钮2)
+read -r output_x output_y < <(centre 编辑框3)
+
 # --- the window as the window manager sees it ---
-add_keys '第二幕'
+add_keys "$scene"
 start_app
 # What the program sets on its window may follow the window's mapping.
 has_icon() { xprop -id "$win" _NET_WM_ICON | grep -qF 'Icon (128 x 128)'; }
@@ -94,8 +109,9 @@ read -r left right top bottom < <(xprop -id "$win" _NET_FRAME_EXTENTS | tr -d ',
 geometry=$(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
     /^ *Width/{w=$NF} /^ *Height/{h=$NF} END{print x, y, w, h}')
 read -r x y w h <<<"$geometry"
-[ "$w x $h" = "566 x 308" ] || fail "client area $w x $h"
-[ "$((x - left)),$((y - top))" = "50,50" ] || fail "frame at $((x - left)),$((y - top))"
+[ "$w x $h" = "$(table '.window.clientSize | "\(.[0]) x \(.[1])"')" ] || fail "client area $w x $h"
+[ "$((x - left)),$((y - top))" = "$(table '.window.position | "\(.[0]),\(.[1])"')" ] ||
+    fail "frame at $((x - left)),$((y - top))"
 xprop -id "$win" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE && fail "the window can be maximized"
 # The window asks for no maximize button and offers no maximizing: Motif hints of
 # flags, functions and decorations, neither "all" (1) nor maximize (16, 64).
@@ -104,25 +120,27 @@ read -r flags functions decorations < <(xprop -id "$win" _MOTIF_WM_HINTS | tr -d
 ((flags & 3)) && ! ((functions & (1 | 16))) && ! ((decorations & (1 | 64))) ||
     fail "Motif hints $flags $functions $decorations offer maximizing"
 xprop -id "$win" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_CLOSE || fail "cannot be closed"
-xprop -id "$win" WM_CLASS | grep -qF '"brevanta", "Brevanta"' || fail "$(xprop -id "$win" WM_CLASS)"
+xprop -id "$win" WM_CLASS | grep -qF "\"brevanta\", \"$(table .window.caption)\"" || fail "$(xprop -id "$win" WM_CLASS)"
 
-# --- generate two snippets, copy them, close from the title bar ---
-type_text 'btn Go'
+# --- generate the case's snippets, copy them, close from the title bar ---
+type_text "$button"
 xdotool key Return
-type_text 'onGo'
+type_text "$function_name"
 xdotool key Return
-type_text '第二幕'
+type_text "$scene"
 xdotool key Return
-xdotool key Down Down Down Down Down # 跳转
-xdotool key Tab space                # 一键生成 by keyboard
-click_at 120 150                     # the action list: open it
+for _ in $(seq "$(item_index "$first")"); do xdotool key Down; done
+xdotool key Tab space # 一键生成 by keyboard
+click_at "$list_x" "$list_y" # the action list: open it
 wait_for 30 popup_shown || fail "the list did not open"
-xdotool key Up Up Up Up Return # 开始
+for _ in $(seq "$(($(item_index "$first") - $(item_index "$then")))"); do xdotool key Up; done
+xdotool key Return
 wait_for 30 popup_gone || fail "the list did not close"
-click_at 39 193  # 一键生成 by mouse
-click_at 300 100 # into the output box
+click_at "$generate_x" "$generate_y" # 一键生成 by mouse, twice
+click_at "$generate_x" "$generate_y"
+click_at "$output_x" "$output_y" # into the output box
 copy_all >"$work/copied"
-printf '%s' $'btn Go.addEventListener(MouseEvent.CLICK,onGo );\r\nfunction onGo(event:MouseEvent):void{\r\ngotoAndPlay(1,"第二幕")\r\n}\r\nbtn Go.addEventListener(MouseEvent.CLICK,onGo );\r\nfunction onGo(event:MouseEvent):void{\r\nplay();\r\n}\r\n' >"$work/expected"
+case_field "$session" code >"$work/expected"
 cmp "$work/expected" "$work/copied" || {
     od -c "$work/copied" | head -n 20 >&2
     fail "the copied code differs from the expected bytes"
@@ -138,7 +156,7 @@ expect_clean_exit "closing from the title bar"
 
 # --- the exit button ---
 start_app
-click_at 127 193 # 退出
+click_at "$exit_x" "$exit_y" # 退出
 expect_clean_exit "the exit button"
 
 echo "1 passed, 0 failed"
