@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, runs the benchmarks (generator, click,
 # start-up; on Linux, for the Windows program under Wine, and for the page in
-# headless Chromium) and prints them as Markdown tables, with the machine they
-# ran on.
+# Chromium, Firefox ESR and WebKitGTK) and prints them as Markdown tables, with
+# the machine they ran on. The bare windows and pages that the start-up figures
+# are measured against take their size and text from the table of expectations.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_missing "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" \
@@ -20,12 +21,17 @@ web=$BUILD_DIR-web
 install_web_test_modules "$web/npm"
 build_web_in "$web" >/dev/null
 
+table=$ROOT/tests/expectations.json
+read -r width height < <(jq -r '.window.clientSize | "\(.[0]) \(.[1])"' "$table")
+label=$(jq -r '.controls[] | select(.kind == "notes") | .lines[0:2] | join(" ")' "$table")
+caption=$(jq -r '.window.caption' "$table")
+
 generator=$("$bench/generator_bench" --benchmark_format=csv --benchmark_min_time=0.5 2>/dev/null)
 clicks=$(QT_QPA_PLATFORM=offscreen "$bench/qt/click_bench" 2>/dev/null)
 startup=$(xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c "
-    '$ROOT/bench/qt/startup.sh' Bare 21 '$bench/qt/bare_window'
-    '$ROOT/bench/qt/startup.sh' Bare 21 '$bench/qt/bare_window' --chinese
-    '$ROOT/bench/qt/startup.sh' Brevanta 21 '$BUILD_DIR/app/qt/brevanta'")
+    '$ROOT/bench/qt/startup.sh' Bare 21 '$bench/qt/bare_window' $width $height
+    '$ROOT/bench/qt/startup.sh' Bare 21 '$bench/qt/bare_window' $width $height '$label'
+    '$ROOT/bench/qt/startup.sh' '$caption' 21 '$BUILD_DIR/app/qt/brevanta'")
 
 # The Windows program under Wine, in a prefix of its own.
 wine_bench() {
@@ -33,11 +39,16 @@ wine_bench() {
     fresh_wine_prefix
     dos() { echo "Z:${1//\//\\}"; }
     wine "$windows/bench/windows/click_bench.exe"
-    wine "$windows/bench/windows/startup_bench.exe" "$(dos "$windows/bench/windows/bare_window.exe")" Bare 21
-    wine "$windows/bench/windows/startup_bench.exe" "$(dos "$windows/app/windows/brevanta.exe")" Brevanta 21
+    wine "$windows/bench/windows/startup_bench.exe" "$(dos "$windows/bench/windows/bare_window.exe")" Bare 21 \
+        "$width" "$height" "$label"
+    wine "$windows/bench/windows/startup_bench.exe" "$(dos "$windows/app/windows/brevanta.exe")" "$caption" 21
 }
-export ROOT windows
-page=$(NODE_PATH=$web/npm/node_modules BREVANTA_PAGE=$web/brevanta.html node "$ROOT/bench/web/page_bench.cjs")
+export ROOT windows width height label caption
+pages=()
+for engine in chromium firefox webkit; do
+    pages+=("$(BREVANTA_ENGINE=$engine NODE_PATH=$web/npm/node_modules BREVANTA_PAGE=$web/brevanta.html \
+        xvfb-run -a -s "-screen 0 1280x1024x24" node "$ROOT/bench/web/page_bench.cjs")")
+done
 wine_results=$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f fresh_wine_prefix wine_bench); wine_bench" | tr -d '\r')
 
 echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/{print $2; exit}' /proc/cpuinfo), $(free -g | awk '/Mem:/{print $2}') GiB; $(date -u +%Y-%m-%d)"
@@ -99,16 +110,23 @@ for machine in x86_64 i686; do
     printf '| program size | %s brevanta.exe, static, stripped | %d KB | | | - |\n' "$machine" "$((size / 1024))"
 done
 
-echo
-echo "The page in headless $(echo "$page" | awk -F, '/^version,/ { print $2 }' | tr / ' '), opened from disk."
-echo
-echo "| benchmark | case | Brevanta | reference | ratio | target |"
-echo "|---|---|---:|---:|---:|---|"
-echo "$page" | awk -F, '
-    /^ready,/ { printf "| ready to generate vs bare page with one Chinese label | median of 11, from navigation start | %.1f ms | %.1f ms | %.2fx | - |\n", $2, $3, $2 / $3 }
-    /^[0-9]+,/ {
-        speedup = $4 / $3
-        target = $1 >= 100000 ? (speedup >= 30 ? ">= 30x: holds" : ">= 30x: MISSED") : ($3 <= 20 ? "about one frame: holds" : "about one frame: MISSED")
-        printf "| click and its frame vs textarea value set | %d snippets (%.1f MB) | %.1f ms | %.1f ms | %.0fx faster | %s |\n", $1, $2 / 1e6, $3, $4, speedup, target
-    }
-    /^size,/ { printf "| page size | brevanta.html, everything inside | %d KB | | | - |\n", $2 / 1024 }'
+for page in "${pages[@]}"; do
+    echo
+    echo "The page in $(echo "$page" | awk -F, '/^version,/ { print $2 }' | tr / ' '), opened from disk."
+    echo
+    echo "| benchmark | case | Brevanta | reference | ratio | target |"
+    echo "|---|---|---:|---:|---:|---|"
+    echo "$page" | awk -F, '
+        /^version,/ { engine = $2 }
+        /^ready,/ {
+            ratio = $2 / $3
+            target = engine ~ /^(Chrome|firefox)/ ? (ratio <= 1.3 ? "<= 1.3x: holds" : "<= 1.3x: MISSED") : "-"
+            printf "| ready to generate vs bare page with one Chinese label | median of 21, side by side, from navigation start | %.1f ms | %.1f ms | %.2fx | %s |\n", $2, $3, ratio, target
+        }
+        /^[0-9]+,/ {
+            speedup = $4 / $3
+            target = $1 >= 100000 ? (speedup >= 30 ? ">= 30x: holds" : ">= 30x: MISSED") : ($3 <= 20 ? "about one frame: holds" : "about one frame: MISSED")
+            printf "| click and its frame vs textarea value set | %d snippets (%.1f MB) | %.1f ms | %.1f ms | %.0fx faster | %s |\n", $1, $2 / 1e6, $3, $4, speedup, target
+        }
+        /^size,/ { printf "| page size | brevanta.html, everything inside | %d KB | | | - |\n", $2 / 1024 }'
+done

@@ -1,8 +1,11 @@
 // The floor for start-up: a window of the same size, on the same common controls,
 // with one label of Chinese text in the system's message font.
+// Usage: bare_window WIDTH HEIGHT TEXT
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
+#include <string>
 
 namespace {
 
@@ -19,6 +22,15 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int show)
 {
+    int count = 0;
+    wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (arguments == nullptr || count != 4) {
+        return 2;
+    }
+    const int width = _wtoi(arguments[1]);
+    const int height = _wtoi(arguments[2]);
+    const std::wstring text = arguments[3];
+    LocalFree(arguments);
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     WNDCLASSEXW windowClass{};
@@ -30,7 +42,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     windowClass.lpszClassName = L"BareWindow";
     RegisterClassExW(&windowClass);
     constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    RECT outer{0, 0, 566, 308};
+    RECT outer{0, 0, width, height};
     AdjustWindowRectEx(&outer, style, FALSE, 0);
     HWND window =
         CreateWindowExW(0, L"BareWindow", L"Bare", style, 50, 50, outer.right - outer.left,
@@ -39,7 +51,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     HWND label =
-        CreateWindowExW(0, WC_STATICW, L"使用说明 生成代码后复制到代码编辑窗口",
+        CreateWindowExW(0, WC_STATICW, text.c_str(),
                         WS_CHILD | WS_VISIBLE, 10, 10, 400, 24, window, nullptr, instance, nullptr);
     SendMessageW(label, WM_SETFONT,
                  reinterpret_cast<WPARAM>(CreateFontIndirectW(&metrics.lfMessageFont)), FALSE);

@@ -2,8 +2,10 @@
 // already holds many snippets, its frame included, against setting the whole
 // text of a box of the same kind on every click, and against the floor that the
 // control itself sets: appending the snippet to such a box and drawing it.
+#include "expectations.h"
 #include "generator.h"
 #include "mainwindow.h"
+#include "text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,10 +16,10 @@
 
 namespace {
 
-constexpr std::string_view snippet = "btnPlay.addEventListener(MouseEvent.CLICK,onPlay );\r\n"
-                                     "function onPlay(event:MouseEvent):void{\r\n"
-                                     "play();\r\n"
-                                     "}\r\n";
+using brevanta::windows::utf16;
+
+// Every click makes the snippet of the table's "start" case.
+const expectations::Case &start = expectations::table().find("start");
 
 void runMessages()
 {
@@ -46,20 +48,11 @@ template <typename F> double medianMs(int runs, F &&run)
 std::string repeated(std::size_t count)
 {
     std::string text;
-    text.reserve(count * snippet.size());
+    text.reserve(count * start.code.size());
     for (std::size_t i = 0; i < count; ++i) {
-        text.append(snippet);
+        text.append(start.code);
     }
     return text;
-}
-
-std::wstring utf16(std::string_view text)
-{
-    std::wstring result(text.size(), L'\0');
-    result.resize(static_cast<std::size_t>(
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
-                            static_cast<int>(result.size()))));
-    return result;
 }
 
 } // namespace
@@ -69,12 +62,13 @@ int main()
     std::printf("snippets,bytes,click_ms,replace_ms,append_ms\n");
     for (const std::size_t count : {0U, 1'000U, 10'000U, 100'000U}) {
         auto window = brevanta::windows::MainWindow::create(GetModuleHandleW(nullptr));
-        ShowWindow(window->handle(), SW_SHOWNORMAL);
+        ShowWindow(window->hwnd(), SW_SHOWNORMAL);
         runMessages();
-        SetWindowTextW(window->control("编辑框1"), L"btnPlay");
-        SetWindowTextW(window->control("编辑框2"), L"onPlay");
-        SendMessageW(window->control("组合框1"), CB_SETCURSEL, 1, 0);
-        window->showCode(repeated(count));
+        SetWindowTextW(window->control("编辑框1"), utf16(start.button).c_str());
+        SetWindowTextW(window->control("编辑框2"), utf16(start.function).c_str());
+        SendMessageW(window->control("组合框1"), CB_SETCURSEL,
+                     static_cast<WPARAM>(expectations::table().itemIndex(start.items.front())), 0);
+        window->codeView().setCode(repeated(count));
         runMessages();
 
         HWND output = window->control("编辑框3");
@@ -83,32 +77,37 @@ int main()
             SendMessageW(generate, BM_CLICK, 0, 0);
             UpdateWindow(output);
         });
-        const std::size_t bytes = window->code().size();
+        const std::size_t bytes = window->codeView().code().size();
 
-        // Boxes of the same kind, size and font, holding the same text.
+        // Boxes of the same kind, place, size and font, holding the same text.
         const auto sameBox = [&] {
+            RECT place{};
+            GetWindowRect(output, &place);
+            MapWindowPoints(nullptr, window->hwnd(), reinterpret_cast<POINT *>(&place), 2);
             HWND box = CreateWindowExW(
                 WS_EX_CLIENTEDGE, WC_EDITW, L"",
-                WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY | ES_CENTER | WS_VSCROLL, 175,
-                10, 386, 293, window->handle(), nullptr, nullptr, nullptr);
+                WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY | ES_CENTER | WS_VSCROLL,
+                place.left, place.top, place.right - place.left, place.bottom - place.top,
+                window->hwnd(), nullptr, nullptr, nullptr);
             SendMessageW(box, EM_SETLIMITTEXT, 0, 0);
             SendMessageW(box, WM_SETFONT, SendMessageW(output, WM_GETFONT, 0, 0), FALSE);
-            SetWindowTextW(box, utf16(window->code()).c_str());
+            SetWindowTextW(box, utf16(window->codeView().code()).c_str());
             return box;
         };
 
         // The straightforward way: the whole text set again on every click.
-        std::string exact = window->code();
+        std::string exact = window->codeView().code();
         HWND full = sameBox();
         const double replace = medianMs(count >= 10'000 ? 3 : 11, [&] {
-            exact = *brevanta::generateSnippet("开始", exact, "btnPlay", "onPlay", "");
+            exact = *brevanta::generateSnippet(start.items.front(), exact, start.button,
+                                               start.function, start.scene);
             SetWindowTextW(full, utf16(exact).c_str());
             UpdateWindow(full);
         });
         DestroyWindow(full);
 
         HWND plain = sameBox();
-        const std::wstring tail = utf16(snippet);
+        const std::wstring tail = utf16(start.code);
         const double append = medianMs(count >= 100'000 ? 21 : 41, [&] {
             const int length = GetWindowTextLengthW(plain);
             SendMessageW(plain, EM_SETSEL, static_cast<WPARAM>(length), length);

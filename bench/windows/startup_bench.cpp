@@ -1,6 +1,7 @@
 // Start-up of a Windows program: from starting the process to its window being
 // shown and idle, and its peak working set at that moment; the median of RUNS.
-// Prints "microseconds kilobytes". Usage: startup_bench PROGRAM TITLE RUNS
+// Prints "microseconds kilobytes".
+// Usage: startup_bench PROGRAM TITLE RUNS [ARGUMENT]..., the arguments for PROGRAM
 #include <windows.h>
 
 #include <algorithm>
@@ -22,8 +23,8 @@ template <typename T> T median(std::vector<T> values)
 
 int wmain(int argc, wchar_t **argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: startup_bench PROGRAM TITLE RUNS\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: startup_bench PROGRAM TITLE RUNS [ARGUMENT]...\n");
         return 2;
     }
     const std::wstring program = argv[1];
@@ -39,6 +40,9 @@ int wmain(int argc, wchar_t **argv)
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};
         std::wstring commandLine = L"\"" + program + L"\"";
+        for (int i = 4; i < argc; ++i) {
+            commandLine += L" \"" + std::wstring(argv[i]) + L"\"";
+        }
         LARGE_INTEGER start{};
         QueryPerformanceCounter(&start);
         if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
