@@ -12,8 +12,8 @@ install_missing "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${BENCH_PACKAGES[@]
 build -DBUILD_TESTING=OFF -DBREVANTA_BENCHMARKS=ON "$@" >/dev/null
 bench=$BUILD_DIR/bench
 for machine in x86_64 i686; do
-    BREVANTA_BUILD_TYPE=Release build_in "$BUILD_DIR-windows-$machine-bench" \
-        -DCMAKE_TOOLCHAIN_FILE="$(windows_toolchain "$machine")" -DBUILD_TESTING=OFF \
+    BREVANTA_BUILD_TYPE=Release build_in "windows-$machine" "$BUILD_DIR-windows-$machine-bench" \
+        -DBUILD_TESTING=OFF \
         -DBREVANTA_BENCHMARKS="$([ "$machine" = x86_64 ] && echo ON || echo OFF)" >/dev/null
 done
 windows=$BUILD_DIR-windows-x86_64-bench

@@ -8,8 +8,7 @@ dist=$(realpath -m "${1:-$ROOT/dist}")
 install_missing "${WINDOWS_BUILD_PACKAGES[@]}"
 for machine in x86_64 i686; do
     dir=$ROOT/build-windows-$machine-release
-    BREVANTA_BUILD_TYPE=Release build_in "$dir" \
-        -DCMAKE_TOOLCHAIN_FILE="$(windows_toolchain "$machine")" -DBUILD_TESTING=OFF >/dev/null
+    BREVANTA_BUILD_TYPE=Release build_in "windows-$machine" "$dir" -DBUILD_TESTING=OFF >/dev/null
     mkdir -p "$dist/$machine"
     cp "$dir/app/windows/brevanta.exe" "$dist/$machine/brevanta.exe"
 done

@@ -86,19 +86,19 @@ install_web_test_modules() {
     fi
 }
 
-# Configures and builds into a folder; extra arguments go to CMake's configure
-# step, e.g. -DCMAKE_COMPILE_WARNING_AS_ERROR=ON.
+# Configures with one of CMakePresets.json's presets into a folder, and builds.
+# Extra arguments go to CMake's configure step, e.g.
+# -DCMAKE_COMPILE_WARNING_AS_ERROR=ON; BREVANTA_BUILD_TYPE sets the build type.
+# Usage: build_in PRESET DIR [ARGUMENT]...
 build_in() {
-    local dir=$1
-    shift
-    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${BREVANTA_BUILD_TYPE:-RelWithDebInfo}" "$@"
+    local preset=$1 dir=$2
+    shift 2
+    cmake -S "$ROOT" --preset "$preset" -B "$dir" \
+        ${BREVANTA_BUILD_TYPE:+-DCMAKE_BUILD_TYPE="$BREVANTA_BUILD_TYPE"} "$@"
     cmake --build "$dir"
 }
 
-build() { build_in "$BUILD_DIR" "$@"; }
-
-# The CMake toolchain file for Windows on a machine: x86_64 or i686.
-windows_toolchain() { echo "$ROOT/scripts/toolchains/mingw-w64-$1.cmake"; }
+build() { build_in default "$BUILD_DIR" "$@"; }
 
 # A fresh Wine prefix at 96 DPI for the calling shell, gone with Wine's server
 # when that shell exits. Functions run under xvfb-run take it along with
@@ -114,6 +114,5 @@ fresh_wine_prefix() {
 build_web_in() {
     local dir=$1
     shift
-    BREVANTA_BUILD_TYPE=Release build_in "$dir" \
-        -DCMAKE_TOOLCHAIN_FILE="$ROOT/scripts/toolchains/emscripten.cmake" "$@"
+    build_in page "$dir" "$@"
 }

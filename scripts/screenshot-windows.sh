@@ -9,8 +9,7 @@ out=$(realpath -m "${1:-$ROOT/docs/screenshot-windows.png}")
 machine=${2:-x86_64}
 install_missing "${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}" xdotool imagemagick
 dir=$ROOT/build-windows-$machine-release
-BREVANTA_BUILD_TYPE=Release build_in "$dir" -DCMAKE_TOOLCHAIN_FILE="$(windows_toolchain "$machine")" \
-    -DBUILD_TESTING=OFF >/dev/null
+BREVANTA_BUILD_TYPE=Release build_in "windows-$machine" "$dir" -DBUILD_TESTING=OFF >/dev/null
 wine=(wine)
 if [ "$machine" = i686 ]; then
     install_missing "${I386_ROOT_PACKAGES[@]}"

@@ -47,8 +47,7 @@ for machine in x86_64 i686; do
             exit "$code"
         fi
     fi
-    build_in "$dir" -DCMAKE_TOOLCHAIN_FILE="$(windows_toolchain "$machine")" -DBUILD_TESTING=ON \
-        "${options[@]}" "$@"
+    build_in "windows-$machine" "$dir" "${options[@]}" "$@"
     # Wine's windows need an X display, large enough for its desktop at 192 DPI.
     xvfb-run -a -s "-screen 0 2200x1700x24" \
         ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$(nproc)"

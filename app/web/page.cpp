@@ -144,9 +144,8 @@ std::string html(const Control &control)
         return "<div " + attributes +
                " class=\"output\" role=\"textbox\" aria-readonly=\"true\" "
                "aria-multiline=\"true\" aria-describedby=\"" +
-               id + "-description\" " +
-               R"(tabindex="-1"></div><div id=")" + id + R"(-description" hidden>)" +
-               escaped(outputDescription) + "</div>";
+               id + "-description\" " + R"(tabindex="-1"></div><div id=")" + id +
+               R"(-description" hidden>)" + escaped(outputDescription) + "</div>";
     }
     return {};
 }

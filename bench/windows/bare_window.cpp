@@ -50,9 +50,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    HWND label =
-        CreateWindowExW(0, WC_STATICW, text.c_str(),
-                        WS_CHILD | WS_VISIBLE, 10, 10, 400, 24, window, nullptr, instance, nullptr);
+    HWND label = CreateWindowExW(0, WC_STATICW, text.c_str(), WS_CHILD | WS_VISIBLE, 10, 10, 400,
+                                 24, window, nullptr, instance, nullptr);
     SendMessageW(label, WM_SETFONT,
                  reinterpret_cast<WPARAM>(CreateFontIndirectW(&metrics.lfMessageFont)), FALSE);
     ShowWindow(window, show);

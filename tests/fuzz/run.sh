@@ -8,9 +8,7 @@ source_dir=$1
 build_dir=$2
 seconds=$3
 
-cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVANTA_GENERATOR_ONLY=ON -DBREVANTA_FUZZ=ON \
-    -DBUILD_TESTING=OFF >/dev/null
+cmake -S "$source_dir" --preset fuzz -B "$build_dir" >/dev/null
 cmake --build "$build_dir" --target generator_fuzz >/dev/null
 
 corpus=$(mktemp -d)

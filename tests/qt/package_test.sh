@@ -11,7 +11,7 @@ SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null || date
 export SOURCE_DATE_EPOCH
 packages=()
 for build in "$work/one" "$work/two/deeper"; do
-    cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    cmake -S "$source_dir" --preset default -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
         >"$work/log" 2>&1 || { cat "$work/log" >&2; fail "configure"; }
     cmake --build "$build" >"$work/log" 2>&1 || { cat "$work/log" >&2; fail "build"; }
     (cd "$build" && cpack -G DEB) >"$work/log" 2>&1 || { cat "$work/log" >&2; fail "cpack"; }

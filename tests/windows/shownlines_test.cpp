@@ -17,8 +17,8 @@ std::wstring repeated(wchar_t ch, std::size_t count)
 TEST(ShownLines, showsShortLinesAsTheyAre)
 {
     ShownLines lines;
-    const std::wstring code = L"btn.addEventListener(MouseEvent.CLICK,go );\r\n" +
-                              repeated(L'x', 1000) + L"\r\n" + repeated(L'y', 999) + L"\r\n";
+    const std::wstring code =
+        L"a short line;\r\n" + repeated(L'x', 1000) + L"\r\n" + repeated(L'y', 999) + L"\r\n";
     EXPECT_EQ(lines.append(code), code);
     EXPECT_FALSE(lines.hasBreaks());
     EXPECT_EQ(lines.exactPosition(0), 0u);
