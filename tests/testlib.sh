@@ -35,3 +35,16 @@ centre() {
 case_field() { table --arg name "$1" --arg field "$2" '(.actions + .cases)[] | select(.name == $name) | .[$field]'; }
 # Where an item is in the list.
 item_index() { table --arg item "$1" '.listItems | index($item)'; }
+
+# The case that the sessions run: its names, and its items, of which the first
+# is picked from the keyboard and the other two, the same, with the mouse.
+session_case() {
+    session=$1
+    button=$(case_field "$session" button)
+    function_name=$(case_field "$session" function)
+    scene=$(case_field "$session" scene)
+    first=$(table --arg name "$session" '.cases[] | select(.name == $name) | .items[0]')
+    then=$(table --arg name "$session" '.cases[] | select(.name == $name) | .items[1]')
+    [ "$(table --arg name "$session" '.cases[] | select(.name == $name) | .items[1:] | unique | length')" = 1 ] ||
+        fail "the case's last two items differ"
+}

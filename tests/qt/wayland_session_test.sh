@@ -136,14 +136,7 @@ paste_at() {
 
 # The case these sessions run: names typed or pasted, then three clicks, the
 # first from the keyboard, the others with the mouse.
-session=appendsOnePerClick
-button=$(case_field "$session" button)
-function_name=$(case_field "$session" function)
-scene=$(case_field "$session" scene)
-first=$(table --arg name "$session" '.cases[] | select(.name == $name) | .items[0]')
-then=$(table --arg name "$session" '.cases[] | select(.name == $name) | .items[1]')
-[ "$(table --arg name "$session" '.cases[] | select(.name == $name) | .items[1:] | unique | length')" = 1 ] ||
-    fail "the case's last two items differ"
+session_case appendsOnePerClick
 
 # Text boxes and buttons, by their centres.
 read -r -a field1 < <(centre 编辑框1)

@@ -83,14 +83,7 @@ popup_gone() { ! popup_shown; }
 
 # The case these sessions run: names typed, then three clicks, the first from
 # the keyboard, the others with the mouse.
-session=appendsOnePerClick
-button=$(case_field "$session" button)
-function_name=$(case_field "$session" function)
-scene=$(case_field "$session" scene)
-first=$(table --arg name "$session" '.cases[] | select(.name == $name) | .items[0]')
-then=$(table --arg name "$session" '.cases[] | select(.name == $name) | .items[1]')
-[ "$(table --arg name "$session" '.cases[] | select(.name == $name) | .items[1:] | unique | length')" = 1 ] ||
-    fail "the case's last two items differ"
+session_case appendsOnePerClick
 read -r list_x list_y < <(centre 组合框1)
 read -r generate_x generate_y < <(centre 按钮1)
 read -r exit_x exit_y < <(centre 按钮2)

@@ -153,25 +153,6 @@ class Window : public WindowTest
 {
 };
 
-// The window's icons, big and small, as the title bar and the taskbar get them.
-void expectIconsAt(HWND window, UINT dpi)
-{
-    for (const auto &[which, metric] :
-         {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
-        auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
-        ASSERT_NE(icon, nullptr);
-        ICONINFO info{};
-        ASSERT_TRUE(GetIconInfo(icon, &info));
-        BITMAP colour{};
-        GetObjectW(info.hbmColor, sizeof colour, &colour);
-        EXPECT_EQ(colour.bmWidth, MulDiv(GetSystemMetrics(metric), static_cast<int>(dpi),
-                                         static_cast<int>(brevanta::windows::systemDpi())));
-        EXPECT_EQ(colour.bmBitsPixel, 32);
-        DeleteObject(info.hbmColor);
-        DeleteObject(info.hbmMask);
-    }
-}
-
 TEST_F(Window, hasItsCaptionSizePlaceAndIcon)
 {
     EXPECT_EQ(utf8(windowText(window())), table().caption);
@@ -189,7 +170,7 @@ TEST_F(Window, hasItsCaptionSizePlaceAndIcon)
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_FALSE(style & WS_THICKFRAME) << "resizable";
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
-    expectIconsAt(window(), 96);
+    ASSERT_NO_FATAL_FAILURE(expectIconsAt(window(), 96));
 }
 
 TEST_F(Window, listOffersThePlaceholderAndTheSixActions)
@@ -550,14 +531,8 @@ TEST_F(HighDpi, everythingIsTwiceAsLarge)
     GetWindowRect(window(), &outer);
     EXPECT_EQ(outer.left, 2 * table().x);
     EXPECT_EQ(outer.top, 2 * table().y);
-    for (const expectations::Control &expected : table().controls) {
-        const RECT place = placeInParent(control(expected.name));
-        EXPECT_EQ(place.left, 2 * expected.left()) << expected.name;
-        EXPECT_EQ(place.top, 2 * expected.top()) << expected.name;
-        EXPECT_EQ(place.right, 2 * expected.right()) << expected.name;
-        EXPECT_EQ(place.bottom, 2 * expected.bottom()) << expected.name;
-    }
-    expectIconsAt(window(), 192);
+    expectControlsAt(*this, 2);
+    ASSERT_NO_FATAL_FAILURE(expectIconsAt(window(), 192));
 }
 
 TEST_F(HighDpi, everyTextStillFitsAndShowsAllItsLines)

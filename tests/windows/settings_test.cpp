@@ -110,22 +110,9 @@ TEST_F(SystemSettings, aMoveToAMonitorAtTwiceTheDpiDoublesEverything)
     SendMessageW(window(), WM_DPICHANGED, MAKEWPARAM(192, 192),
                  reinterpret_cast<LPARAM>(&suggested));
     settle();
-    for (const expectations::Control &expected : table().controls) {
-        const RECT place = placeInParent(control(expected.name));
-        EXPECT_EQ(place.left, 2 * expected.left()) << expected.name;
-        EXPECT_EQ(place.top, 2 * expected.top()) << expected.name;
-        EXPECT_EQ(place.right, 2 * expected.right()) << expected.name;
-        EXPECT_EQ(place.bottom, 2 * expected.bottom()) << expected.name;
-    }
+    expectControlsAt(*this, 2);
     // The icons are the new DPI's.
-    auto icon = reinterpret_cast<HICON>(SendMessageW(window(), WM_GETICON, ICON_SMALL, 0));
-    ICONINFO info{};
-    ASSERT_TRUE(GetIconInfo(icon, &info));
-    BITMAP colour{};
-    GetObjectW(info.hbmColor, sizeof colour, &colour);
-    DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
-    EXPECT_EQ(colour.bmWidth, 2 * GetSystemMetrics(SM_CXSMICON));
+    ASSERT_NO_FATAL_FAILURE(expectIconsAt(window(), 192));
 }
 
 TEST(FontCache, keepsOneFontForEachWholeDescriptionAndFreesTheUnused)

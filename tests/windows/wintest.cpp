@@ -6,32 +6,6 @@ namespace wintest {
 
 std::optional<int> quitCode;
 
-std::wstring utf16(std::string_view text)
-{
-    std::wstring result(text.size(), L'\0');
-    result.resize(static_cast<std::size_t>(
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
-                            static_cast<int>(result.size()))));
-    return result;
-}
-
-std::string utf8(std::wstring_view text)
-{
-    std::string result(text.size() * 3, '\0');
-    result.resize(static_cast<std::size_t>(
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
-                            static_cast<int>(result.size()), nullptr, nullptr)));
-    return result;
-}
-
-std::wstring windowText(HWND window)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 std::wstring className(HWND window)
 {
     wchar_t name[64]{};
@@ -337,6 +311,35 @@ void WindowTest::TearDown()
 {
     m_window.reset();
     wintest::settle(nullptr);
+}
+
+void expectControlsAt(const WindowTest &test, int scale)
+{
+    for (const expectations::Control &expected : expectations::table().controls) {
+        const RECT place = placeInParent(test.control(expected.name));
+        EXPECT_EQ(place.left, scale * expected.left()) << expected.name;
+        EXPECT_EQ(place.top, scale * expected.top()) << expected.name;
+        EXPECT_EQ(place.right, scale * expected.right()) << expected.name;
+        EXPECT_EQ(place.bottom, scale * expected.bottom()) << expected.name;
+    }
+}
+
+void expectIconsAt(HWND window, UINT dpi)
+{
+    for (const auto &[which, metric] :
+         {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
+        auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+        ASSERT_NE(icon, nullptr);
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        BITMAP colour{};
+        GetObjectW(info.hbmColor, sizeof colour, &colour);
+        EXPECT_EQ(colour.bmWidth, MulDiv(GetSystemMetrics(metric), static_cast<int>(dpi),
+                                         static_cast<int>(brevanta::windows::systemDpi())));
+        EXPECT_EQ(colour.bmBitsPixel, 32);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
 }
 
 std::wstring windowClassOf(const std::string &kind)

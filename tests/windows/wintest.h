@@ -6,6 +6,7 @@
 
 #include "expectations.h"
 #include "mainwindow.h"
+#include "text.h"
 
 #include <windows.h>
 
@@ -20,9 +21,9 @@
 
 namespace wintest {
 
-std::wstring utf16(std::string_view text);
-std::string utf8(std::wstring_view text);
-std::wstring windowText(HWND window);
+using brevanta::windows::utf16;
+using brevanta::windows::utf8;
+using brevanta::windows::windowText;
 std::wstring className(HWND window);
 // A window's rectangle in its parent's client coordinates.
 RECT placeInParent(HWND window);
@@ -71,6 +72,14 @@ SIZE freeInk(std::wstring_view text, HFONT font);
 
 // The class of the system's control that stands for each kind in the table.
 std::wstring windowClassOf(const std::string &kind);
+
+class WindowTest;
+
+// Every control where the table has it, its rectangle `scale` times as large.
+void expectControlsAt(const WindowTest &test, int scale);
+// The window's icons, big and small, as the title bar and the taskbar get them:
+// the system's sizes at `dpi`.
+void expectIconsAt(HWND window, UINT dpi);
 
 class WindowTest : public testing::Test
 {
