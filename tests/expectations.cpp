@@ -3,8 +3,8 @@
 #include "expectations_json.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <nlohmann/json.hpp>
 
 namespace expectations {
@@ -14,9 +14,7 @@ using nlohmann::json;
 
 [[noreturn]] void missing(std::string_view what, std::string_view name)
 {
-    std::fprintf(stderr, "tests/expectations.json has no %.*s named %.*s\n",
-                 static_cast<int>(what.size()), what.data(), static_cast<int>(name.size()),
-                 name.data());
+    std::cerr << "tests/expectations.json has no " << what << " named " << name << '\n';
     std::abort();
 }
 

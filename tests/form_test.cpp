@@ -60,8 +60,8 @@ TEST(Form, hasEveryControlInOrder)
 {
     ASSERT_EQ(form::controls.size(), table().controls.size());
     for (std::size_t i = 0; i < form::controls.size(); ++i) {
-        const form::Control &control = *form::controls[i];
-        const expectations::Control &expected = table().controls[i];
+        const form::Control &control = *form::controls.at(i);
+        const expectations::Control &expected = table().controls.at(i);
         SCOPED_TRACE(expected.name);
         EXPECT_EQ(control.name, expected.name);
         EXPECT_EQ(kindName(control.kind), expected.kind);
@@ -78,6 +78,7 @@ TEST(Form, hasEveryControlInOrder)
 TEST(Form, tabStopsComeInTheirOrder)
 {
     std::vector<std::string> stops;
+    stops.reserve(form::tabOrder.size());
     for (const form::Control *control : form::tabOrder) {
         stops.emplace_back(control->name);
     }
@@ -94,9 +95,9 @@ TEST(Form, listOffersThePlaceholderAndTheGeneratorsActions)
               table().listItems);
     // Every item but the placeholder makes a snippet.
     for (std::size_t i = 0; i < form::listItems.size(); ++i) {
-        EXPECT_EQ(brevanta::generateSnippet(form::listItems[i], "", "b", "f", "s").has_value(),
+        EXPECT_EQ(brevanta::generateSnippet(form::listItems.at(i), "", "b", "f", "s").has_value(),
                   i > 0)
-            << form::listItems[i];
+            << form::listItems.at(i);
     }
 }
 

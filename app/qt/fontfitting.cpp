@@ -105,7 +105,7 @@ void fitNotes(NotesLabel *notes, const QFont &font)
 
 void fitFonts(QWidget *window)
 {
-    const QFont font = window->font();
+    const QFont &font = window->font();
     for (const form::Control *control : form::controls) {
         auto *widget = window->findChild<QWidget *>(
             QString::fromUtf8(control->name.data(), static_cast<qsizetype>(control->name.size())));

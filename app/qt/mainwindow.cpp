@@ -105,14 +105,14 @@ MainWindow::MainWindow(QWidget *parent)
     setWindowTitle(text(form::caption));
 
     for (const form::NamedField &named : form::namedFields) {
-        qobject_cast<QLabel *>(m_controls[form::creationIndex(*named.label)])
-            ->setBuddy(m_controls[form::creationIndex(*named.field)]);
+        qobject_cast<QLabel *>(m_controls.at(form::creationIndex(*named.label)))
+            ->setBuddy(m_controls.at(form::creationIndex(*named.field)));
     }
     m_output->setAccessibleDescription(text(form::outputDescription));
 
     for (std::size_t i = 0; i < form::controls.size(); ++i) {
-        if (form::enterKey(form::controls[i]->kind) != form::EnterKey::Platform) {
-            m_controls[i]->installEventFilter(this);
+        if (form::enterKey(form::controls.at(i)->kind) != form::EnterKey::Platform) {
+            m_controls.at(i)->installEventFilter(this);
         }
     }
     connect(m_generateButton, &QPushButton::clicked, this, &MainWindow::generate);
@@ -151,11 +151,9 @@ void MainWindow::changeEvent(QEvent *event)
 // popup gets its keys itself, and an input method's Enter arrives as its commit.
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress) {
-        return QWidget::eventFilter(watched, event);
-    }
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter) {
+    const auto *keys =
+        event->type() == QEvent::KeyPress ? dynamic_cast<QKeyEvent *>(event) : nullptr;
+    if (keys == nullptr || (keys->key() != Qt::Key_Return && keys->key() != Qt::Key_Enter)) {
         return QWidget::eventFilter(watched, event);
     }
     const auto *control = form::find(watched->objectName().toStdString());

@@ -200,7 +200,9 @@ void MainWindowTest::shouldHaveDefaultValues()
     const expectations::Control &expected = table().control(name.toStdString());
 
     auto *widget = m_window->findChild<QWidget *>(name);
-    QVERIFY2(widget != nullptr, qPrintable(name));
+    if (widget == nullptr) {
+        QFAIL(qPrintable(name));
+    }
     QVERIFY2(widget->inherits(widgetClass(expected.kind)), widget->metaObject()->className());
     QCOMPARE(widget->parentWidget(), m_window.get());
     QCOMPARE(widget->geometry(),
