@@ -133,7 +133,7 @@ std::string html(const Control &control)
         // shared rule: the font's line spacing, but no more than this.
         const int most = notesLineStep(std::numeric_limits<int>::max(), control.geometry.height,
                                        control.lines.size());
-        std::string out = "<div " + attributes + " class=\"notes\" data-line-step-limit=\"" +
+        std::string out = "<div " + attributes + R"( class="notes" data-line-step-limit=")" +
                           std::to_string(most) + "\">";
         for (const std::string_view line : control.lines) {
             out += "<div>" + escaped(line) + "</div>";
@@ -174,7 +174,7 @@ int main(int argc, char **argv)
         body << html(*control) << '\n';
     }
     body << "</main>\n<p id=\"ended\" hidden>" << escaped(pageEndedText) << "</p>\n"
-         << "<p id=\"failed\" role=\"alert\" hidden>" << escaped(pageFailedText) << "</p>\n";
+         << R"(<p id="failed" role="alert" hidden>)" << escaped(pageFailedText) << "</p>\n";
 
     std::ofstream style(argv[3], std::ios::binary);
     style << css("#MainWindow,#ended", position.x, position.y, clientSize.width, clientSize.height);
