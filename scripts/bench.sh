@@ -8,15 +8,19 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_missing "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" \
     "${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}" \
-    "${WEB_BUILD_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" $(npm_package)
+    "${WEB_BUILD_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" "${I386_ROOT_PACKAGES[@]}" $(npm_package)
 build -DBUILD_TESTING=OFF -DBREVANTA_BENCHMARKS=ON "$@" >/dev/null
 bench=$BUILD_DIR/bench
 for machine in x86_64 i686; do
     BREVANTA_BUILD_TYPE=Release build_in "windows-$machine" "$BUILD_DIR-windows-$machine-bench" \
-        -DBUILD_TESTING=OFF \
-        -DBREVANTA_BENCHMARKS="$([ "$machine" = x86_64 ] && echo ON || echo OFF)" >/dev/null
+        -DBUILD_TESTING=OFF -DBREVANTA_BENCHMARKS=ON >/dev/null
 done
 windows=$BUILD_DIR-windows-x86_64-bench
+windows32=$BUILD_DIR-windows-i686-bench
+# The 32-bit program under 32-bit Wine in the i386 root, where it can be built.
+root=$BUILD_DIR-windows-i686/i386-root
+root_ready=0
+"$ROOT/scripts/i386-root.sh" "$root" >/dev/null && root_ready=1
 web=$BUILD_DIR-web
 install_web_test_modules "$web/npm"
 build_web_in "$web" >/dev/null
@@ -50,6 +54,24 @@ for engine in chromium firefox webkit; do
         xvfb-run -a -s "-screen 0 1280x1024x24" node "$ROOT/bench/web/page_bench.cjs")")
 done
 wine_results=$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f fresh_wine_prefix wine_bench); wine_bench" | tr -d '\r')
+
+# The same under emulation: slow in absolute terms, so only the ratios count.
+wine32_bench() {
+    set -euo pipefail
+    rm -rf "$root/root/wine-bench"
+    cp -a "$root/root/wine-96" "$root/root/wine-bench"
+    local wine=("$ROOT/scripts/i386-run.sh" "$root" --bind "$windows32" -- env WINEPREFIX=/root/wine-bench WINEDEBUG=-all wine)
+    dos() { echo "Z:${1//\//\\}"; }
+    "${wine[@]}" "$windows32/bench/windows/click_bench.exe" 10000
+    "${wine[@]}" "$windows32/bench/windows/startup_bench.exe" "$(dos "$windows32/bench/windows/bare_window.exe")" Bare 11 \
+        "$width" "$height" "$label"
+    "${wine[@]}" "$windows32/bench/windows/startup_bench.exe" "$(dos "$windows32/app/windows/brevanta.exe")" "$caption" 11
+}
+wine32_results=
+if [ "$root_ready" = 1 ]; then
+    export root windows32
+    wine32_results=$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f wine32_bench); wine32_bench" | tr -d '\r')
+fi
 
 echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/{print $2; exit}' /proc/cpuinfo), $(free -g | awk '/Mem:/{print $2}') GiB; $(date -u +%Y-%m-%d)"
 echo
@@ -105,6 +127,17 @@ echo "$wine_results" | awk '/^[0-9]+ [0-9]+$/ { t[++n] = $1; m[n] = $2 }
         printf "| start-up vs bare window with one Chinese label | median of 21 | %.1f ms | %.1f ms | %.2fx | <= 1.2x: %s |\n", t[2] / 1000, t[1] / 1000, tr, tr <= 1.2 ? "holds" : "MISSED"
         printf "| peak memory vs bare window with one Chinese label | peak working set | %.1f MB | %.1f MB | %.2fx | <= 1.2x: %s |\n", m[2] / 1024, m[1] / 1024, mr, mr <= 1.2 ? "holds" : "MISSED"
     }'
+if [ -n "$wine32_results" ]; then
+    echo "$wine32_results" | awk -F, '/^[0-9]+,/ {
+        printf "| 32-bit, emulated: click vs whole text set | %d snippets (%.1f MB) | %.1f ms | %.1f ms | %.0fx faster | - |\n", $1, $2 / 1e6, $3, $4, $4 / $3
+        printf "| 32-bit, emulated: click vs appending to the bare control | %d snippets | %.1f ms | %.1f ms | %.2fx | - |\n", $1, $3, $5, $3 / $5
+    }'
+    echo "$wine32_results" | awk '/^[0-9]+ [0-9]+$/ { t[++n] = $1; m[n] = $2 }
+        END {
+            printf "| 32-bit, emulated: start-up vs bare window with one Chinese label | median of 11 | %.1f ms | %.1f ms | %.2fx | - |\n", t[2] / 1000, t[1] / 1000, t[2] / t[1]
+            printf "| 32-bit, emulated: peak memory vs bare window | peak working set | %.1f MB | %.1f MB | %.2fx | - |\n", m[2] / 1024, m[1] / 1024, m[2] / m[1]
+        }'
+fi
 for machine in x86_64 i686; do
     size=$(stat -c %s "$BUILD_DIR-windows-$machine-bench/app/windows/brevanta.exe")
     printf '| program size | %s brevanta.exe, static, stripped | %d KB | | | - |\n' "$machine" "$((size / 1024))"

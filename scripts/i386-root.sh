@@ -15,7 +15,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 root=$(realpath -m "${1:?usage: i386-root.sh DIR}")
-cache=${BREVANTA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brevanta}
+cache=${BREVANTA_CACHE:-${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/brevanta}
 suite=bookworm
 mirror=http://deb.debian.org/debian
 # A mirror that serves a snapshot of the archive has Release files past their

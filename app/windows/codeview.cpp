@@ -27,9 +27,10 @@ void CodeView::attach(HWND edit)
 void CodeView::setCode(std::string code)
 {
     int top = 0;
-    bool redraw = false;
+    bool redrawn = false;
     if (code.starts_with(m_code)) {
-        // The new text starts on the last line shown, which a final line end leaves empty.
+        // Only the new text goes in, at the end, where the caret then shows it. It
+        // starts on the last line shown, which a final line end leaves empty.
         top = static_cast<int>(SendMessageW(m_edit, EM_GETLINECOUNT, 0, 0)) - 1;
         const std::wstring tail =
             m_shown.append(utf16(std::string_view(code).substr(m_code.size())));
@@ -37,13 +38,15 @@ void CodeView::setCode(std::string code)
         DWORD end = 0;
         SendMessageW(m_edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                      reinterpret_cast<LPARAM>(&end));
-        // Drawn once, when it has its place.
-        SetWindowRedraw(m_edit, FALSE);
-        redraw = true;
+        // A selection that the user made stays, drawn once it is back.
+        redrawn = start != end;
+        if (redrawn) {
+            SetWindowRedraw(m_edit, FALSE);
+        }
         const int length = GetWindowTextLengthW(m_edit);
         SendMessageW(m_edit, EM_SETSEL, static_cast<WPARAM>(length), length);
         SendMessageW(m_edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(tail.c_str()));
-        if (start != end) {
+        if (redrawn) {
             SendMessageW(m_edit, EM_SETSEL, start, static_cast<LPARAM>(end));
         }
     } else {
@@ -52,7 +55,7 @@ void CodeView::setCode(std::string code)
     }
     m_code = std::move(code);
     showFromLine(top);
-    if (redraw) {
+    if (redrawn) {
         SetWindowRedraw(m_edit, TRUE);
         RedrawWindow(m_edit, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
     }
@@ -70,11 +73,14 @@ void CodeView::showFromLine(int top) const
     ReleaseDC(m_edit, dc);
     const int view =
         std::max<int>(1, (format.bottom - format.top) / std::max<int>(1, metrics.tmHeight));
-    // A final line end leaves an empty last line, which belongs to no snippet.
+    // Down to the end of the text, where the caret is: appending has scrolled
+    // there already, so a snippet that fits costs no scrolling.
     const auto count = static_cast<int>(SendMessageW(m_edit, EM_GETLINECOUNT, 0, 0));
-    const int bottom = m_code.ends_with("\r\n") ? count - 1 : count;
+    const int target = brevanta::form::scrollToShow(top, count, view);
     const auto first = static_cast<int>(SendMessageW(m_edit, EM_GETFIRSTVISIBLELINE, 0, 0));
-    SendMessageW(m_edit, EM_LINESCROLL, 0, brevanta::form::scrollToShow(top, bottom, view) - first);
+    if (target != first) {
+        SendMessageW(m_edit, EM_LINESCROLL, 0, target - first);
+    }
 }
 
 HBRUSH CodeView::colours(HDC dc)

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <commctrl.h>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -57,10 +58,16 @@ std::string repeated(std::size_t count)
 
 } // namespace
 
-int main()
+// Usage: click_bench [MOST], the most snippets to measure at (100000): under
+// emulation the reference at 100000 takes many minutes.
+int main(int argc, char **argv)
 {
+    const std::size_t most = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100'000;
     std::printf("snippets,bytes,click_ms,replace_ms,append_ms\n");
     for (const std::size_t count : {0U, 1'000U, 10'000U, 100'000U}) {
+        if (count > most) {
+            break;
+        }
         auto window = brevanta::windows::MainWindow::create(GetModuleHandleW(nullptr));
         ShowWindow(window->hwnd(), SW_SHOWNORMAL);
         runMessages();
