@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command inside the i386 root that scripts/i386-root.sh builds, as root,
-# in a mount namespace of its own, so that nothing stays mounted afterwards: the
-# root gets /proc, /dev, the X server's sockets and its authority file, and each
+# in a mount namespace of its own, with nothing left mounted afterwards: the root
+# gets /proc, /dev, the X server's sockets and its authority file, and each
 # folder given with --bind at the same path, so that paths mean the same inside
 # and out. Usage: scripts/i386-run.sh ROOT [--bind DIR]... [--] COMMAND [ARG]...
 set -euo pipefail
@@ -26,17 +26,32 @@ done
 [ -n "${XAUTHORITY:-}" ] && [ -f "$XAUTHORITY" ] && binds+=("$(dirname "$(realpath "$XAUTHORITY")")")
 [ -d /tmp/.X11-unix ] && binds+=(/tmp/.X11-unix)
 
+# Inside a chroot (as on a build machine that is itself one), / is no mount point
+# and its propagation cannot be made private; the mounts are then undone on the
+# way out, which also undoes them wherever they propagated.
+propagation=private
+mountpoint -q / || propagation=unchanged
+
 # The inner shell gets the root, the folders and the command as its arguments.
-exec unshare --mount --propagation private bash -euc '
+exec unshare --mount --propagation "$propagation" bash -euc '
     root=$1 count=$2
     shift 2
-    mount -t proc proc "$root/proc"
-    mount --rbind /dev "$root/dev"
+    mounted=()
+    undo() {
+        for ((i = ${#mounted[@]} - 1; i >= 0; --i)); do
+            umount -l "${mounted[i]}" 2>/dev/null || true
+        done
+    }
+    trap undo EXIT
+    mount -t proc proc "$root/proc" && mounted+=("$root/proc")
+    mount --rbind /dev "$root/dev" && mounted+=("$root/dev")
     for ((i = 0; i < count; ++i)); do
         mkdir -p "$root$1"
-        mount --bind "$1" "$root$1"
+        mount --bind "$1" "$root$1" && mounted+=("$root$1")
         shift
     done
     cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
-    exec chroot "$root" "$@"
+    code=0
+    chroot "$root" "$@" || code=$?
+    exit "$code"
 ' i386-run "$root" "${#binds[@]}" "${binds[@]}" "$@"
