@@ -8,6 +8,16 @@ const fields = ['action', 'buttonName', 'functionName', 'sceneName'].map(byRole)
 const buttons = [byRole('generate'), byRole('exit')];
 const codeView = createCodeView(byRole('output'));
 
+// Engines from before Uint8Array.fromBase64.
+function fromBase64(text) {
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) {
+        bytes[i] = binary.charCodeAt(i);
+    }
+    return bytes;
+}
+
 // The generator, once its module is ready; clicks made before then wait for it.
 // Its WebAssembly, small, is compiled at once, so that it is ready with the form.
 // Emscripten's factory gives the module with a promise of it, or, in later
@@ -18,7 +28,7 @@ const generator = new Promise((resolve, reject) => {
     const created = createBrevanta({
         instantiateWasm(imports, receive) {
             try {
-                const bytes = Uint8Array.from(atob(generatorWasm), (c) => c.charCodeAt(0));
+                const bytes = Uint8Array.fromBase64?.(generatorWasm) ?? fromBase64(generatorWasm);
                 const module = new WebAssembly.Module(bytes);
                 receive(new WebAssembly.Instance(module, imports), module);
             } catch (error) {

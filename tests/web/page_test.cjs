@@ -482,6 +482,20 @@ describe('generate', () => {
         });
     }
 
+    it('generates in an engine from before Uint8Array.fromBase64', { skip: engine === 'webkit' ? 'WebDriver runs no script before the page' : false }, async () => {
+        const older = await browser.open(undefined, () => {
+            delete Uint8Array.fromBase64;
+        });
+        try {
+            const c = table.find('start');
+            await run(older, c);
+            assert.equal(await outputText(older), c.code);
+            assert.deepEqual(await older.pageErrors(), []);
+        } finally {
+            await older.close();
+        }
+    });
+
     it('takes a long name whole', async () => {
         const c = table.find('longName');
         await run(page, c, { typed: false });
