@@ -324,6 +324,17 @@ async function expectEveryTextWhole(page) {
         })
     );
     assert.deepEqual(lines, []);
+    // And every line of the notes inside their box, the last one included.
+    const outside = await page.evaluate(() =>
+        [...document.querySelectorAll('#MainWindow .notes')].flatMap((notes) => {
+            const inside = notes.getBoundingClientRect();
+            return [...notes.children].flatMap((line, i) => {
+                const r = line.getBoundingClientRect();
+                return r.top >= inside.top - 0.5 && r.bottom <= inside.bottom + 0.5 ? [] : [`${notes.id} line ${i + 1}: ${r.top}-${r.bottom} in ${inside.top}-${inside.bottom}`];
+            });
+        })
+    );
+    assert.deepEqual(outside, []);
 }
 
 describe('fonts', () => {
