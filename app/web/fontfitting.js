@@ -38,9 +38,9 @@ function fitFonts(form) {
         return { element, texts, widthMatters: !element.matches('input') };
     });
 
-    // How much room each control's texts have in its box, at its font: below 1
-    // where they do not fit. One layout for all of them.
-    const rooms = (list) => {
+    // How much room each control's texts have in its box, at its font (below 1
+    // where they do not fit), and that font's line spacing. One layout for all.
+    const measure = (list) => {
         const probes = document.createElement('div');
         probes.className = 'probe';
         probes.setAttribute('aria-hidden', 'true');
@@ -65,21 +65,20 @@ function fitFonts(form) {
             const height = element.clientHeight - px(style.paddingTop) - px(style.paddingBottom);
             const sizes = spans.map((span) => span.getBoundingClientRect());
             const widest = Math.max(...sizes.map((r) => r.width));
-            if (element.matches('.notes')) {
-                return Math.min(width / widest, height / (px(style.fontSize) * sizes.length));
-            }
-            const tallest = Math.max(...sizes.map((r) => r.height));
-            return Math.min(height / tallest, widthMatters ? width / widest : Infinity);
+            const lineSpacing = Math.max(...sizes.map((r) => r.height));
+            const room = element.matches('.notes')
+                ? Math.min(width / widest, height / (px(style.fontSize) * sizes.length))
+                : Math.min(height / lineSpacing, widthMatters ? width / widest : Infinity);
+            return { room, lineSpacing };
         });
         probes.remove();
         return result;
     };
 
-    for (const { element } of controls) {
-        element.style.fontSize = '';
-    }
+    // Each control keeps what was measured at the size it ends with.
     let misfits = [];
-    rooms(controls).forEach((room, i) => {
+    measure(controls).forEach(({ room, lineSpacing }, i) => {
+        controls[i].lineSpacing = lineSpacing;
         if (room < 1) {
             const size = Math.max(smallest, Math.floor(interfaceText * room));
             controls[i].element.style.fontSize = `${size}px`;
@@ -87,10 +86,11 @@ function fitFonts(form) {
         }
     });
     while (misfits.length > 0) {
-        const rounds = rooms(misfits);
+        const rounds = measure(misfits);
         misfits = misfits.filter((control, i) => {
+            control.lineSpacing = rounds[i].lineSpacing;
             const size = px(control.element.style.fontSize);
-            if (rounds[i] >= 1 || size <= smallest) {
+            if (rounds[i].room >= 1 || size <= smallest) {
                 return false;
             }
             control.element.style.fontSize = `${Math.max(smallest, size - 1)}px`;
@@ -100,15 +100,7 @@ function fitFonts(form) {
 
     // The notes' lines one step apart: the font's own line spacing, but no more
     // than the form allows for all of them to show.
-    for (const notes of form.querySelectorAll('.notes')) {
-        const style = getComputedStyle(notes);
-        const line = document.createElement('span');
-        line.className = 'probe';
-        line.style.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize}/normal ${style.fontFamily}`;
-        line.textContent = notes.textContent;
-        document.body.append(line);
-        const spacing = line.getBoundingClientRect().height;
-        line.remove();
-        notes.style.setProperty('--line-step', `${Math.min(spacing, Number(notes.dataset.lineStepLimit))}px`);
+    for (const { element, lineSpacing } of controls.filter((control) => control.element.matches('.notes'))) {
+        element.style.setProperty('--line-step', `${Math.min(lineSpacing, Number(element.dataset.lineStepLimit))}px`);
     }
 }
