@@ -84,7 +84,7 @@ std::string_view enter(const Control &control)
     case EnterKey::MovesOn:
         return "next";
     case EnterKey::Nothing:
-        return control.kind == Kind::Output ? "nothing" : "";
+        return "nothing";
     case EnterKey::Platform:
         break;
     }
