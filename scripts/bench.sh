@@ -58,9 +58,8 @@ wine_results=$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f fres
 # The same under emulation: slow in absolute terms, so only the ratios count.
 wine32_bench() {
     set -euo pipefail
-    rm -rf "$root/root/wine-bench"
-    cp -a "$root/root/wine-96" "$root/root/wine-bench"
-    local wine=("$ROOT/scripts/i386-run.sh" "$root" --bind "$windows32" -- env WINEPREFIX=/root/wine-bench WINEDEBUG=-all wine)
+    i386_wine_in "$root" wine-bench "$windows32"
+    local wine=("${i386_wine[@]}")
     dos() { echo "Z:${1//\//\\}"; }
     "${wine[@]}" "$windows32/bench/windows/click_bench.exe" 10000
     "${wine[@]}" "$windows32/bench/windows/startup_bench.exe" "$(dos "$windows32/bench/windows/bare_window.exe")" Bare 11 \
@@ -70,7 +69,7 @@ wine32_bench() {
 wine32_results=
 if [ "$root_ready" = 1 ]; then
     export root windows32
-    wine32_results=$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f wine32_bench); wine32_bench" | tr -d '\r')
+    wine32_results=$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f i386_wine_in wine32_bench); wine32_bench" | tr -d '\r')
 fi
 
 echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/{print $2; exit}' /proc/cpuinfo), $(free -g | awk '/Mem:/{print $2}') GiB; $(date -u +%Y-%m-%d)"

@@ -110,6 +110,16 @@ fresh_wine_prefix() {
     export WINEPREFIX=$prefix/wine WINEDEBUG=-all
 }
 
+# 32-bit Wine in the i386 root ROOT that scripts/i386-root.sh builds, in a fresh
+# copy, named NAME, of the root's own prefix at 96 DPI, with DIR at its own path
+# inside. Sets the command in the array i386_wine. Usage: i386_wine_in ROOT NAME DIR
+i386_wine_in() {
+    local root=$1 name=$2 dir=$3
+    rm -rf "$root/root/$name"
+    cp -a "$root/root/wine-96" "$root/root/$name"
+    i386_wine=("$ROOT/scripts/i386-run.sh" "$root" --bind "$dir" -- env WINEPREFIX="/root/$name" WINEDEBUG=-all wine)
+}
+
 # Builds the page, optimized, into a folder; extra arguments go to CMake.
 build_web_in() {
     local dir=$1

@@ -15,9 +15,8 @@ if [ "$machine" = i686 ]; then
     install_missing "${I386_ROOT_PACKAGES[@]}"
     root=$dir/i386-root
     "$ROOT/scripts/i386-root.sh" "$root" >/dev/null
-    rm -rf "$root/root/wine-screenshot"
-    cp -a "$root/root/wine-96" "$root/root/wine-screenshot"
-    wine=("$ROOT/scripts/i386-run.sh" "$root" --bind "$dir" -- env WINEPREFIX=/root/wine-screenshot WINEDEBUG=-all wine)
+    i386_wine_in "$root" wine-screenshot "$dir"
+    wine=("${i386_wine[@]}")
 fi
 
 shoot() {
