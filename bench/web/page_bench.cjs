@@ -1,8 +1,9 @@
 // The page in one engine (BREVANTA_ENGINE, as for the tests): how long until it
 // can generate, against a bare page with one Chinese label, measured side by
-// side; and one click at 0, 1k, 10k and 100k snippets, the frame that shows it
-// included, against a <textarea> of the same size and font whose whole value is
-// set on each click. Prints CSV lines.
+// side with the page's form alone, without its script; and one click at 0, 1k,
+// 10k and 100k snippets, the frame that shows it included, against a <textarea>
+// of the same size and font whose whole value is set on each click. Prints CSV
+// lines.
 // Usage: node page_bench.cjs (NODE_PATH and BREVANTA_PAGE as for the tests)
 'use strict';
 
@@ -17,12 +18,22 @@ const table = require('../../tests/web/expectations.cjs');
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const start = table.find('start');
 
-// A copy of the page with a script of the benchmark's in its head, let in by its
-// hash: as soon as the form exists, it fills in the names and clicks 按钮1, and
-// notes when the snippet shows (a click made before the generator is ready
-// waits for it).
+// A copy of the page, changed, with a script of the benchmark's in its head, let
+// in by its hash.
+function pageWithHook(hook, change = (html) => html) {
+    const hash = crypto.createHash('sha256').update(hook, 'utf8').digest('base64');
+    return pageCopy((html) =>
+        change(html)
+            .replace("script-src ", `script-src 'sha256-${hash}' `)
+            .replace('</head>', `<script>${hook}</script>\n</head>`)
+    );
+}
+
+// The page, whose hook, as soon as the form exists, fills in the names and clicks
+// 按钮1, and notes when the snippet shows (a click made before the generator is
+// ready waits for it).
 function readyPage() {
-    const hook = `(() => {
+    return pageWithHook(`(() => {
         document.addEventListener('DOMContentLoaded', () => {
             const output = document.getElementById('编辑框3');
             new MutationObserver(() => {
@@ -33,11 +44,26 @@ function readyPage() {
             document.getElementById('组合框1').value = ${JSON.stringify(start.items[0])};
             document.getElementById('按钮1').click();
         });
+    })();`);
+}
+
+// The form alone: the page without its script, whose hook, as soon as the form
+// exists, shows the same snippet in the output box and lays it out, as the click
+// does. What the page takes beyond this is the generator's start.
+function formAlonePage() {
+    const hook = `(() => {
+        document.addEventListener('DOMContentLoaded', () => {
+            const block = document.createElement('div');
+            block.textContent = ${JSON.stringify(start.code)};
+            document.getElementById('编辑框3').append(block);
+            void block.offsetTop;
+            window.shownAt = performance.now();
+        });
     })();`;
-    const hash = crypto.createHash('sha256').update(hook, 'utf8').digest('base64');
-    return pageCopy((html) =>
-        html.replace("script-src ", `script-src 'sha256-${hash}' `).replace('</head>', `<script>${hook}</script>\n</head>`)
-    );
+    return pageWithHook(hook, (html) => {
+        const at = html.lastIndexOf('<script>');
+        return html.slice(0, at) + html.slice(html.indexOf('</script>', at) + '</script>'.length);
+    });
 }
 
 // The floor: a bare page with one Chinese label, laid out.
@@ -66,20 +92,19 @@ async function timeTo(browser, url) {
 }
 
 async function startTimes(browser) {
-    const ready = readyPage();
-    const bare = barePage();
-    const page = [];
-    const floor = [];
+    const pages = [readyPage(), formAlonePage(), barePage()];
+    const times = pages.map(() => []);
     try {
         for (let run = 0; run < 21; ++run) {
-            page.push(await timeTo(browser, ready.url));
-            floor.push(await timeTo(browser, bare.url));
+            for (const [i, { url }] of pages.entries()) {
+                times[i].push(await timeTo(browser, url));
+            }
         }
     } finally {
-        ready.remove();
-        bare.remove();
+        pages.forEach(({ remove }) => remove());
     }
-    return { page: median(page), floor: median(floor) };
+    const [page, form, floor] = times.map(median);
+    return { page, form, floor };
 }
 
 async function clickAt(browser, count) {
@@ -164,7 +189,7 @@ async function clickAt(browser, count) {
         console.log(`version,${browser.version}`);
         console.log(`size,${fs.statSync(process.env.BREVANTA_PAGE).size}`);
         const times = await startTimes(browser);
-        console.log(`ready,${times.page.toFixed(1)},${times.floor.toFixed(1)}`);
+        console.log(`ready,${times.page.toFixed(1)},${times.floor.toFixed(1)},${times.form.toFixed(1)}`);
         console.log('snippets,bytes,click_ms,textarea_ms');
         for (const count of [0, 1000, 10000, 100000]) {
             const { click, reference, bytes } = await clickAt(browser, count);
