@@ -1,8 +1,7 @@
 // Puts the page together into one file that needs nothing else: the form's parts,
-// the style, the generator's module (its WebAssembly inside) and the page's
-// scripts, the icon as a data URL, and a Content-Security-Policy that lets in
+// the style, the page's scripts with the generator's WebAssembly inside, the icon as a data URL, and a Content-Security-Policy that lets in
 // exactly these inline parts and nothing from the network.
-// Usage: node assemble.mjs OUT SHELL HEAD BODY STYLE... -- MODULE WASM SCRIPT... -- ICON
+// Usage: node assemble.mjs OUT SHELL HEAD BODY STYLE... -- WASM SCRIPT... -- ICON
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 
@@ -10,7 +9,7 @@ const [out, shell, head, body, ...rest] = process.argv.slice(2);
 const firstSeparator = rest.indexOf('--');
 const secondSeparator = rest.indexOf('--', firstSeparator + 1);
 if (!out || firstSeparator < 0 || secondSeparator < 0 || secondSeparator + 2 !== rest.length) {
-    console.error('usage: node assemble.mjs OUT SHELL HEAD BODY STYLE... -- MODULE WASM SCRIPT... -- ICON');
+    console.error('usage: node assemble.mjs OUT SHELL HEAD BODY STYLE... -- WASM SCRIPT... -- ICON');
     process.exit(2);
 }
 // As the HTML parser sees it: every CR LF and lone CR is a line feed. The
@@ -18,11 +17,11 @@ if (!out || firstSeparator < 0 || secondSeparator < 0 || secondSeparator + 2 !==
 const read = (file) => readFileSync(file, 'utf8').replace(/\r\n?/g, '\n');
 const joined = (files) => files.map(read).join('\n');
 const style = joined(rest.slice(0, firstSeparator));
-const [module, wasm, ...scripts] = rest.slice(firstSeparator + 1, secondSeparator);
-// The page's own scripts share one scope of their own, after the module's, with
-// the module's WebAssembly as base64 in it.
+const [wasm, ...scripts] = rest.slice(firstSeparator + 1, secondSeparator);
+// The page's scripts share one scope of their own, with the generator's
+// WebAssembly as base64 in it.
 const generatorWasm = readFileSync(wasm).toString('base64');
-const script = `${read(module)}\n(() => {\n'use strict';\nconst generatorWasm = '${generatorWasm}';\n${joined(scripts)}\n})();\n`;
+const script = `(() => {\n'use strict';\nconst generatorWasm = '${generatorWasm}';\n${joined(scripts)}\n})();\n`;
 const icon = readFileSync(rest[secondSeparator + 1]);
 
 for (const [name, text, end] of [['style', style, '</style'], ['script', script, '</script']]) {

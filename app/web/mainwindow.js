@@ -1,6 +1,6 @@
 // --- The window. The form's elements come from the form data; this finds them
-// by what they do (data-role). It runs after the generator's module code, which
-// defines createBrevanta, and after the font fitting and the output box.
+// by what they do (data-role). It runs after the font fitting and the output box,
+// with the generator's WebAssembly as base64 in generatorWasm.
 
 const form = document.getElementById('MainWindow');
 const byRole = (role) => form.querySelector(`[data-role="${role}"]`);
@@ -18,33 +18,38 @@ function fromBase64(text) {
     return bytes;
 }
 
-// The generator, once its module is ready; clicks made before then wait for it.
-// Its WebAssembly, small, is compiled at once, so that it is ready with the form.
-// Emscripten's factory gives the module with a promise of it, or, in later
-// versions, the promise alone. Where it cannot start (an engine without
-// WebAssembly, a policy that forbids compiling it), the page says so and nothing
-// can be clicked.
-const generator = new Promise((resolve, reject) => {
-    const created = createBrevanta({
-        instantiateWasm(imports, receive) {
-            try {
-                const bytes = Uint8Array.fromBase64?.(generatorWasm) ?? fromBase64(generatorWasm);
-                const module = new WebAssembly.Module(bytes);
-                receive(new WebAssembly.Instance(module, imports), module);
-            } catch (error) {
-                reject(error);
-            }
-            return {};
+// The generator stands alone: it needs nothing from the page but a way to stop,
+// should it abort, and it tells of its memory's growth, which the page does not
+// need to hear, as it takes a new view of the memory for each click. Small, it is
+// compiled at once, so that it is ready with the form. Where it cannot start (an
+// engine without WebAssembly, a policy that forbids compiling it), the page says
+// so and nothing can be clicked.
+function startGenerator() {
+    const bytes = Uint8Array.fromBase64?.(generatorWasm) ?? fromBase64(generatorWasm);
+    const imports = {
+        wasi_snapshot_preview1: {
+            proc_exit(code) {
+                throw new WebAssembly.RuntimeError(`the generator stopped (${code})`);
+            },
         },
-    });
-    Promise.resolve(created.ready ?? created).then(resolve, reject);
-});
-generator.catch(() => {
-    document.getElementById('failed').hidden = false;
-    for (const button of buttons) {
-        button.disabled = true;
+        env: { emscripten_notify_memory_growth() {} },
+    };
+    const { exports } = new WebAssembly.Instance(new WebAssembly.Module(bytes), imports);
+    exports._initialize();
+    return exports;
+}
+
+const generator = (() => {
+    try {
+        return startGenerator();
+    } catch {
+        document.getElementById('failed').hidden = false;
+        for (const button of buttons) {
+            button.disabled = true;
+        }
+        return null;
     }
-});
+})();
 
 // Before the first frame is drawn: nothing needs the fonts fitted to generate.
 requestAnimationFrame(() => fitFonts(form));
@@ -72,33 +77,32 @@ form.addEventListener('keydown', (event) => {
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
-byRole('generate').addEventListener('click', async () => {
-    const module = await generator;
+byRole('generate').addEventListener('click', () => {
     const texts = fields.map((field) => encoder.encode(field.value));
     const size = texts.reduce((sum, text) => sum + text.length, 0);
-    const buffer = module._malloc(Math.max(size, 1));
+    const buffer = generator.malloc(Math.max(size, 1));
     const args = [];
     let at = buffer;
     for (const text of texts) {
-        module.HEAPU8.set(text, at);
+        new Uint8Array(generator.memory.buffer, at, text.length).set(text);
         args.push(at, text.length);
         at += text.length;
     }
-    const tailSize = module._brevanta_generate(...args);
-    module._free(buffer);
+    const tailSize = generator.brevanta_generate(...args);
+    generator.free(buffer);
     if (tailSize < 0) {
         return;
     }
-    const tail = module._brevanta_tail();
-    codeView.show(decoder.decode(module.HEAPU8.subarray(tail, tail + tailSize)));
+    const tail = generator.brevanta_tail();
+    codeView.show(decoder.decode(new Uint8Array(generator.memory.buffer, tail, tailSize)));
 });
 
 // --- Exit: a page cannot close a tab it did not open, so the form ends as the
 // window would, its text with it, and a line says that the page may be closed.
 
-byRole('exit').addEventListener('click', async () => {
+byRole('exit').addEventListener('click', () => {
     codeView.clear();
     form.remove();
     document.getElementById('ended').hidden = false;
-    (await generator)._brevanta_end();
+    generator.brevanta_end();
 });

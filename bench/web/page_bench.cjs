@@ -30,8 +30,7 @@ function pageWithHook(hook, change = (html) => html) {
 }
 
 // The page, whose hook, as soon as the form exists, fills in the names and clicks
-// 按钮1, and notes when the snippet shows (a click made before the generator is
-// ready waits for it).
+// 按钮1, and notes when the snippet shows.
 function readyPage() {
     return pageWithHook(`(() => {
         document.addEventListener('DOMContentLoaded', () => {
