@@ -20,8 +20,8 @@ function fromBase64(text) {
 
 // The generator stands alone: it needs nothing from the page but a way to stop,
 // should it abort, and it tells of its memory's growth, which the page does not
-// need to hear, as it takes a new view of the memory for each click. Small, it is
-// compiled at once, so that it is ready with the form. Where it cannot start (an
+// need to hear, as it takes a new view of the memory each time it reads or writes
+// it. Small, it is compiled at once, so that it is ready with the form. Where it cannot start (an
 // engine without WebAssembly, a policy that forbids compiling it), the page says
 // so and nothing can be clicked.
 function startGenerator() {
