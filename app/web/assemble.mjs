@@ -1,6 +1,7 @@
 // Puts the page together into one file that needs nothing else: the form's parts,
-// the style, the page's scripts with the generator's WebAssembly inside, the icon as a data URL, and a Content-Security-Policy that lets in
-// exactly these inline parts and nothing from the network.
+// the style, the page's scripts with the generator's WebAssembly inside, the icon
+// as a data URL, and a Content-Security-Policy that lets in exactly these inline
+// parts and nothing from the network.
 // Usage: node assemble.mjs OUT SHELL HEAD BODY STYLE... -- WASM SCRIPT... -- ICON
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';

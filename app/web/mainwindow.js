@@ -20,10 +20,10 @@ function fromBase64(text) {
 
 // The generator stands alone: it needs nothing from the page but a way to stop,
 // should it abort, and it tells of its memory's growth, which the page does not
-// need to hear, as it takes a new view of the memory each time it reads or writes
-// it. Small, it is compiled at once, so that it is ready with the form. Where it cannot start (an
-// engine without WebAssembly, a policy that forbids compiling it), the page says
-// so and nothing can be clicked.
+// need to hear, as it takes a new view of the memory after each call that may
+// grow it. Small, it is compiled at once, so that it is ready with the form.
+// Where it cannot start (an engine without WebAssembly, a policy that forbids
+// compiling it), the page says so and nothing can be clicked.
 function startGenerator() {
     const bytes = Uint8Array.fromBase64?.(generatorWasm) ?? fromBase64(generatorWasm);
     const imports = {
@@ -81,10 +81,11 @@ byRole('generate').addEventListener('click', () => {
     const texts = fields.map((field) => encoder.encode(field.value));
     const size = texts.reduce((sum, text) => sum + text.length, 0);
     const buffer = generator.malloc(Math.max(size, 1));
+    const memory = new Uint8Array(generator.memory.buffer);
     const args = [];
     let at = buffer;
     for (const text of texts) {
-        new Uint8Array(generator.memory.buffer, at, text.length).set(text);
+        memory.set(text, at);
         args.push(at, text.length);
         at += text.length;
     }
