@@ -6,6 +6,7 @@
 
 const { describe, it, before, after, beforeEach, afterEach } = require('node:test');
 const assert = require('node:assert/strict');
+const { createHash } = require('node:crypto');
 const { engine, launch, pageUrl, pageCopy, copied, generate, waitFor, outputText } = require('./browser.cjs');
 const { decode, inkBetween } = require('./png.cjs');
 const table = require('./expectations.cjs');
@@ -358,6 +359,30 @@ describe('fonts', () => {
             return new Set([...range.getClientRects()].filter((r) => r.width > 0).map((r) => Math.round(r.top))).size;
         });
         assert.equal(rows, 1);
+    });
+
+    it('draws its first frame, and fits the fonts in it, only once the page is parsed', { skip: engine === 'chromium' ? false : 'Chromium alone holds frames back for an expected element' }, async () => {
+        // A page whose parsing goes on after the script, long enough for frames
+        // to fall due before it ends.
+        const delay = 'const until = performance.now() + 100; while (performance.now() < until);';
+        const hash = createHash('sha256').update(delay, 'utf8').digest('base64');
+        const copy = pageCopy((html) =>
+            html.replace('script-src ', `script-src 'sha256-${hash}' `).replace('</body>', `<script>${delay}</script>\n</body>`)
+        );
+        try {
+            const slow = await browser.open(copy.url, () => {
+                requestAnimationFrame(() => {
+                    window.firstFrame = document.readyState;
+                });
+            });
+            const state = await waitFor(slow, () => window.firstFrame);
+            assert.notEqual(state, 'loading', 'a frame was drawn while the page was being parsed');
+            await expectEveryTextWhole(slow);
+            assert.deepEqual(await slow.pageErrors(), []);
+            await slow.close();
+        } finally {
+            copy.remove();
+        }
     });
 
     it('fits a browser whose controls have a large font too, and the output box keeps it', { skip: engine === 'webkit' ? 'WebDriver runs no script before the page' : false }, async () => {
