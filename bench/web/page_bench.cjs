@@ -7,32 +7,20 @@
 // Usage: node page_bench.cjs (NODE_PATH and BREVANTA_PAGE as for the tests)
 'use strict';
 
-const crypto = require('node:crypto');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const { launch, pageCopy, clickTime } = require('../../tests/web/browser.cjs');
+const { launch, pageCopyWithScript, clickTime } = require('../../tests/web/browser.cjs');
 const table = require('../../tests/web/expectations.cjs');
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const start = table.find('start');
 
-// A copy of the page, changed, with a script of the benchmark's in its head, let
-// in by its hash.
-function pageWithHook(hook, change = (html) => html) {
-    const hash = crypto.createHash('sha256').update(hook, 'utf8').digest('base64');
-    return pageCopy((html) =>
-        change(html)
-            .replace("script-src ", `script-src 'sha256-${hash}' `)
-            .replace('</head>', `<script>${hook}</script>\n</head>`)
-    );
-}
-
 // The page, whose hook, as soon as the form exists, fills in the names and clicks
 // 按钮1, and notes when the snippet shows.
 function readyPage() {
-    return pageWithHook(`(() => {
+    return pageCopyWithScript(`(() => {
         document.addEventListener('DOMContentLoaded', () => {
             const output = document.getElementById('编辑框3');
             new MutationObserver(() => {
@@ -59,9 +47,11 @@ function formAlonePage() {
             window.shownAt = performance.now();
         });
     })();`;
-    return pageWithHook(hook, (html) => {
-        const at = html.lastIndexOf('<script>');
-        return html.slice(0, at) + html.slice(html.indexOf('</script>', at) + '</script>'.length);
+    return pageCopyWithScript(hook, {
+        change: (html) => {
+            const at = html.lastIndexOf('<script>');
+            return html.slice(0, at) + html.slice(html.indexOf('</script>', at) + '</script>'.length);
+        },
     });
 }
 

@@ -8,6 +8,7 @@
 // with exit status 77, which CTest reports as skipped, with the reason.
 'use strict';
 
+const { createHash } = require('node:crypto');
 const fs = require('node:fs');
 const net = require('node:net');
 const os = require('node:os');
@@ -335,6 +336,17 @@ function pageCopy(change) {
     return { url: pathToFileURL(file).href, remove: () => fs.rmSync(folder, { recursive: true }) };
 }
 
+// A copy of the page, changed, with a script of the caller's put in just before
+// `where` (the end of the head unless told), let in by its hash.
+function pageCopyWithScript(script, { where = '</head>', change = (html) => html } = {}) {
+    const hash = createHash('sha256').update(script, 'utf8').digest('base64');
+    return pageCopy((html) =>
+        change(html)
+            .replace('script-src ', `script-src 'sha256-${hash}' `)
+            .replace(where, `<script>${script}</script>\n${where}`)
+    );
+}
+
 // The data of the copy events so far.
 function copied(page) {
     return page.evaluate(() => window.copied);
@@ -390,4 +402,4 @@ function clickTime(page, runs) {
     }, runs);
 }
 
-module.exports = { engine, launch, pageUrl, pageCopy, copied, generate, waitFor, outputText, clickTime, viewport };
+module.exports = { engine, launch, pageUrl, pageCopy, pageCopyWithScript, copied, generate, waitFor, outputText, clickTime, viewport };

@@ -6,8 +6,7 @@
 
 const { describe, it, before, after, beforeEach, afterEach } = require('node:test');
 const assert = require('node:assert/strict');
-const { createHash } = require('node:crypto');
-const { engine, launch, pageUrl, pageCopy, copied, generate, waitFor, outputText } = require('./browser.cjs');
+const { engine, launch, pageUrl, pageCopy, pageCopyWithScript, copied, generate, waitFor, outputText } = require('./browser.cjs');
 const { decode, inkBetween } = require('./png.cjs');
 const table = require('./expectations.cjs');
 
@@ -365,10 +364,7 @@ describe('fonts', () => {
         // A page whose parsing goes on after the script, long enough for frames
         // to fall due before it ends.
         const delay = 'const until = performance.now() + 100; while (performance.now() < until);';
-        const hash = createHash('sha256').update(delay, 'utf8').digest('base64');
-        const copy = pageCopy((html) =>
-            html.replace('script-src ', `script-src 'sha256-${hash}' `).replace('</body>', `<script>${delay}</script>\n</body>`)
-        );
+        const copy = pageCopyWithScript(delay, { where: '</body>' });
         try {
             const slow = await browser.open(copy.url, () => {
                 requestAnimationFrame(() => {
