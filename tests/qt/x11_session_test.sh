@@ -14,8 +14,8 @@ export LC_ALL=C.UTF-8
 app=$1
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-openbox >/dev/null 2>&1 &
-wait_for 30 wm_running || fail "the window manager did not start"
+openbox >"$work/openbox.log" 2>&1 &
+wait_for 30 wm_running || { cat "$work/openbox.log" >&2; fail "the window manager did not start"; }
 
 focused() { [ "$(xdotool getwindowfocus)" = "$win" ]; }
 start_app() {
