@@ -48,7 +48,9 @@ for machine in x86_64 i686; do
         fi
     fi
     build_in "windows-$machine" "$dir" "${options[@]}" "$@"
-    # Wine's windows need an X display, large enough for its desktop at 192 DPI.
-    xvfb-run -a -s "-screen 0 2200x1700x24" \
+    # Wine's windows need an X display, large enough for its desktop at 192 DPI,
+    # that never resets: the tests run side by side, and one that connects while
+    # the server resets after another has left is refused.
+    xvfb-run -a -s "-screen 0 2200x1700x24 -noreset" \
         ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$(nproc)"
 done
