@@ -32,7 +32,7 @@ caption=$(jq -r '.window.caption' "$table")
 
 generator=$("$bench/generator_bench" --benchmark_format=csv --benchmark_min_time=0.5 2>/dev/null)
 clicks=$(QT_QPA_PLATFORM=offscreen "$bench/qt/click_bench" 2>/dev/null)
-startup=$(xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c "
+startup=$(in_x_server 1024x768x24 bash -c "
     '$ROOT/bench/qt/startup.sh' Bare 21 '$bench/qt/bare_window' $width $height
     '$ROOT/bench/qt/startup.sh' Bare 21 '$bench/qt/bare_window' $width $height '$label'
     '$ROOT/bench/qt/startup.sh' '$caption' 21 '$BUILD_DIR/app/qt/brevanta'")
@@ -51,9 +51,9 @@ export ROOT windows width height label caption
 pages=()
 for engine in chromium firefox webkit; do
     pages+=("$(BREVANTA_ENGINE=$engine NODE_PATH=$web/npm/node_modules BREVANTA_PAGE=$web/brevanta.html \
-        xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" node "$ROOT/bench/web/page_bench.cjs")")
+        in_x_server 1280x1024x24 node "$ROOT/bench/web/page_bench.cjs")")
 done
-wine_results=$(xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c "$(declare -f fresh_wine_prefix wine_bench); wine_bench" | tr -d '\r')
+wine_results=$(in_x_server 1024x768x24 bash -c "$(declare -f fresh_wine_prefix wine_bench); wine_bench" | tr -d '\r')
 
 # The same under emulation: slow in absolute terms, so only the ratios count.
 wine32_bench() {
@@ -69,7 +69,7 @@ wine32_bench() {
 wine32_results=
 if [ "$root_ready" = 1 ]; then
     export root windows32
-    wine32_results=$(xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c "$(declare -f i386_wine_in wine32_bench); wine32_bench" | tr -d '\r')
+    wine32_results=$(in_x_server 1024x768x24 bash -c "$(declare -f i386_wine_in wine32_bench); wine32_bench" | tr -d '\r')
 fi
 
 echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/{print $2; exit}' /proc/cpuinfo), $(free -g | awk '/Mem:/{print $2}') GiB; $(date -u +%Y-%m-%d)"

@@ -100,6 +100,16 @@ build_in() {
 
 build() { build_in default "$BUILD_DIR" "$@"; }
 
+# Runs a command in an X server of its own, whose screen is SCREEN (for example
+# "1024x768x24", with any further Xvfb options). The server never resets: it does
+# when its last client leaves, and a client that connects at that moment is
+# refused. Usage: in_x_server SCREEN COMMAND...
+in_x_server() {
+    local screen=$1
+    shift
+    xvfb-run -a -s "-screen 0 $screen -noreset" "$@"
+}
+
 # A fresh Wine prefix at 96 DPI for the calling shell, gone with Wine's server
 # when that shell exits. Functions run under xvfb-run take it along with
 # declare -f.

@@ -9,6 +9,6 @@ install_missing "${WEB_BUILD_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" imagemagick
 dir=$BUILD_DIR-web
 install_web_test_modules "$dir/npm"
 build_web_in "$dir" >/dev/null
-NODE_PATH=$dir/npm/node_modules BREVANTA_PAGE=$dir/brevanta.html xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+NODE_PATH=$dir/npm/node_modules BREVANTA_PAGE=$dir/brevanta.html in_x_server 1280x1024x24 \
     node "$ROOT/tests/web/screenshot.cjs" "$out"
 echo "$out"

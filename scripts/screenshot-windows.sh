@@ -46,5 +46,5 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 wine_list=$(declare -p wine)
 export ROOT dir out machine work wine_list
-xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c "$(declare -f fresh_wine_prefix shoot); eval \"\$wine_list\"; shoot"
+in_x_server 1024x768x24 bash -c "$(declare -f fresh_wine_prefix shoot); eval \"\$wine_list\"; shoot"
 echo "Wrote $out"

@@ -33,5 +33,5 @@ shoot() {
 
 mkdir -p "$(dirname "$out")"
 export app="$BUILD_DIR/app/qt/brevanta" out
-xvfb-run -a -s "-screen 0 1400x1000x24 -dpi 96 -noreset" bash -c "$(declare -f shoot); shoot"
+in_x_server "1400x1000x24 -dpi 96" bash -c "$(declare -f shoot); shoot"
 echo "Wrote $out"

@@ -48,9 +48,7 @@ for machine in x86_64 i686; do
         fi
     fi
     build_in "windows-$machine" "$dir" "${options[@]}" "$@"
-    # Wine's windows need an X display, large enough for its desktop at 192 DPI,
-    # that never resets: the tests run side by side, and one that connects while
-    # the server resets after another has left is refused.
-    xvfb-run -a -s "-screen 0 2200x1700x24 -noreset" \
+    # Wine's windows need an X display, large enough for its desktop at 192 DPI.
+    in_x_server 2200x1700x24 \
         ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$(nproc)"
 done
