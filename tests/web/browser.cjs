@@ -59,7 +59,9 @@ const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
 
 // Runs in the page after it has loaded: keeps what each copy event put on the
 // clipboard (after the page's own handler, which is on the document), and every
-// error the page reports from then on.
+// error the page reports from then on. Done once the page has drawn its first
+// frame, as a user first sees it: the fonts are fitted in that frame, and a
+// loaded page in a busy browser may not have drawn it yet.
 function watch() {
     window.copied = [];
     window.addEventListener('copy', (event) => {
@@ -70,6 +72,7 @@ function watch() {
     document.addEventListener('securitypolicyviolation', (event) => {
         window.pageErrors.push(`policy violation: ${event.violatedDirective} ${event.blockedURI}`);
     });
+    return new Promise((resolve) => requestAnimationFrame(() => resolve()));
 }
 
 // --- puppeteer-core: Chromium over CDP, Firefox over WebDriver BiDi -------------
