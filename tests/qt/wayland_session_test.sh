@@ -88,8 +88,11 @@ expect_clean_exit() {
 # Moves the pointer to X Y of Weston's output, which fills Weston's window at the
 # X screen's top left corner, and waits until Weston has told the program: a click
 # must not reach Weston before the move has. Weston has been seen to miss a move
-# on a busy machine; then the pointer moves again.
-pointer_events() { grep -c "client $client ev wl_pointer@[0-9]*\.\(enter\|motion\)" "$work/protocol" || true; }
+# on a busy machine; then the pointer moves again. Weston 14 names the client's
+# process after its connection, Weston 10 does not.
+pointer_events() {
+    grep -c "client $client \((PID [0-9]*) \)\?ev wl_pointer@[0-9]*\.\(enter\|motion\)" "$work/protocol" || true
+}
 more_pointer_events() { [ "$(pointer_events)" -gt "$1" ]; }
 point_at() {
     [ "$1,$2" = "$pointer" ] && return 0
