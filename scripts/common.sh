@@ -31,8 +31,9 @@ WINDOWS_TEST_PACKAGES=(
     binutils-mingw-w64-x86-64 xvfb xauth
 )
 # The i386 root in which 32-bit Wine runs the 32-bit program: debootstrap, and
-# zstd for its cached tarball. qemu-user comes from bookworm-backports, fetched
-# into the cache by scripts/i386-root.sh rather than installed.
+# zstd for its cached tarball. qemu-user is Debian's own where it is version 10
+# or later (Debian 13), which scripts/i386-root.sh installs; elsewhere it comes
+# from bookworm-backports, fetched into the cache rather than installed.
 I386_ROOT_PACKAGES=(debootstrap zstd file)
 # Building the page: Emscripten (with Node, clang and binaryen).
 WEB_BUILD_PACKAGES=(cmake ninja-build emscripten)
@@ -100,6 +101,19 @@ build_in() {
 
 build() { build_in default "$BUILD_DIR" "$@"; }
 
+# Removes the folder DIR and all in it, but never crosses into a mount: where a
+# killed run has left something mounted inside, it says so and fails instead.
+remove_tree() {
+    local dir
+    dir=$(realpath -m "$1")
+    [ -e "$dir" ] || return 0
+    if findmnt -rn -o TARGET | awk -v d="$dir" '$0 == d || index($0, d "/") == 1 { found = 1 } END { exit !found }'; then
+        echo "Not removing $dir: something is mounted inside it (findmnt -R $dir)" >&2
+        return 1
+    fi
+    rm -rf --one-file-system -- "$dir"
+}
+
 # Runs a command in an X server of its own, whose screen is SCREEN (for example
 # "1024x768x24", with any further Xvfb options). The server never resets: it does
 # when its last client leaves, and a client that connects at that moment is
@@ -125,7 +139,7 @@ fresh_wine_prefix() {
 # inside. Sets the command in the array i386_wine. Usage: i386_wine_in ROOT NAME DIR
 i386_wine_in() {
     local root=$1 name=$2 dir=$3
-    rm -rf "$root/root/$name"
+    remove_tree "$root/root/$name"
     cp -a "$root/root/wine-96" "$root/root/$name"
     i386_wine=("$ROOT/scripts/i386-run.sh" "$root" --bind "$dir" -- env WINEPREFIX="/root/$name" WINEDEBUG=-all wine)
 }
