@@ -8,7 +8,7 @@ set -euo pipefail
 
 prefix=$1
 dpi=$2
-rm -rf "$prefix"
+rm -rf --one-file-system "$prefix"
 mkdir -p "$(dirname "$prefix")"
 export WINEPREFIX=$prefix WINEARCH=${3:-win64} WINEDEBUG=-all
 # No Mono or Gecko to install: nothing here needs .NET or a browser engine.
