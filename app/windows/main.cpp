@@ -1,7 +1,11 @@
 #include "mainwindow.h"
 
+#include <objbase.h>
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int show)
 {
+    // Screen readers reach the output box's own accessible object through COM.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     auto window = brevanta::windows::MainWindow::create(instance);
     if (window == nullptr) {
         return 1;

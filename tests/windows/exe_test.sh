@@ -21,7 +21,7 @@ grep -Eq '^Subsystem\s+00000002\s+\(Windows GUI\)' "$work/headers" || fail "not 
 
 # --- imports: Windows' own DLLs only ---
 awk '/DLL Name:/ {print toupper($3)}' "$work/headers" | sort >"$work/dlls"
-allowed='COMCTL32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL'
+allowed='COMCTL32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL OLE32.DLL OLEACC.DLL OLEAUT32.DLL USER32.DLL'
 while read -r dll; do
     [[ " $allowed " == *" $dll "* ]] || fail "imports $dll"
 done <"$work/dlls"
@@ -32,7 +32,7 @@ grep -qx 'COMCTL32.DLL' "$work/dlls" || fail "the common controls are not import
 # is none of the later ones that MinGW's headers declare all the same.
 awk '/DLL Name:/ {dll = toupper($3); next}
      /^\s*$/ {dll = ""}
-     dll ~ /^(COMCTL32|GDI32|KERNEL32|USER32)\.DLL$/ && NF >= 3 && $1 ~ /^[0-9a-f]+$/ {print $NF}' \
+     dll ~ /^(COMCTL32|GDI32|KERNEL32|OLE32|OLEACC|OLEAUT32|USER32)\.DLL$/ && NF >= 3 && $1 ~ /^[0-9a-f]+$/ {print $NF}' \
     "$work/headers" | sort -u >"$work/functions"
 [ -s "$work/functions" ] || fail "no imported functions found"
 for late in GetSystemTimePreciseAsFileTime CreateFile2 GetCurrentThreadStackLimits \
@@ -46,6 +46,7 @@ done
 {
     echo '#include <windows.h>'
     echo '#include <commctrl.h>'
+    echo '#include <oleacc.h>'
     echo '#include <excpt.h>'
     while read -r function; do
         echo "auto *use_${function} = &${function};"

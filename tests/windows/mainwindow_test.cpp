@@ -486,9 +486,11 @@ TEST_F(Window, keyboardAloneGeneratesAndExits)
     EXPECT_FALSE(IsWindow(handle));
 }
 
-TEST_F(Window, screenReadersNameEveryField)
+TEST_F(Window, screenReadersNameAndDescribeEveryField)
 {
-    const auto accessibleName = [](HWND field) {
+    // A property of a control's client area, as a screen reader reads it.
+    using Property = HRESULT (STDMETHODCALLTYPE IAccessible::*)(VARIANT, BSTR *);
+    const auto read = [](HWND field, Property property) {
         IAccessible *accessible = nullptr;
         std::string result;
         if (AccessibleObjectFromWindow(field, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
@@ -498,20 +500,24 @@ TEST_F(Window, screenReadersNameEveryField)
         VARIANT self{};
         self.vt = VT_I4;
         self.lVal = CHILDID_SELF;
-        BSTR name = nullptr;
-        if (accessible->get_accName(self, &name) == S_OK && name != nullptr) {
-            result = utf8(name);
+        BSTR text = nullptr;
+        if ((accessible->*property)(self, &text) == S_OK && text != nullptr) {
+            result = utf8(text);
         }
-        SysFreeString(name);
+        SysFreeString(text);
         accessible->Release();
         return result;
     };
     for (const expectations::Control &expected : table().controls) {
         // Wine names a list by its current item, as the shared rule allows.
-        if (expected.accessibleName.empty() || expected.kind == "dropDownList") {
-            continue;
+        if (!expected.accessibleName.empty() && expected.kind != "dropDownList") {
+            EXPECT_EQ(read(control(expected.name), &IAccessible::get_accName),
+                      expected.accessibleName)
+                << expected.name;
         }
-        EXPECT_EQ(accessibleName(control(expected.name)), expected.accessibleName) << expected.name;
+        EXPECT_EQ(read(control(expected.name), &IAccessible::get_accDescription),
+                  expected.description)
+            << expected.name;
     }
 }
 
