@@ -55,18 +55,25 @@ const generator = (() => {
 requestAnimationFrame(() => fitFonts(form));
 
 // --- Keyboard: Enter as the shared rule has it for each control (data-enter):
-// on to the next stop, as Tab goes, or nothing. The Enter that commits an input
-// method's composition is the input method's: some engines send it with
-// isComposing false but the key code 229.
+// on to the next stop, as Tab goes, its text selected as Tab selects it, or
+// nothing. The Enter that commits an input method's composition is the input
+// method's: some engines send it with isComposing false but the key code 229.
+// An open list takes its Enter to pick the item: some engines pass that Enter to
+// the page too, and tell the page that the list is open; the others keep it.
 const stops = [...form.querySelectorAll('input, select, button')];
+const isOpen = CSS.supports('selector(:open)') ? (element) => element.matches(':open') : () => false;
 form.addEventListener('keydown', (event) => {
-    if (event.key !== 'Enter' || event.isComposing || event.keyCode === 229) {
+    if (event.key !== 'Enter' || event.isComposing || event.keyCode === 229 || isOpen(event.target)) {
         return;
     }
     const rule = event.target.dataset?.enter;
     if (rule === 'next') {
         event.preventDefault();
-        stops[(stops.indexOf(event.target) + 1) % stops.length].focus();
+        const next = stops[(stops.indexOf(event.target) + 1) % stops.length];
+        next.focus();
+        if (next instanceof HTMLInputElement) {
+            next.select();
+        }
     } else if (rule === 'nothing') {
         event.preventDefault();
     }

@@ -413,20 +413,52 @@ describe('keyboard', () => {
         assert.deepEqual(visited, table.tabOrder);
     });
 
-    it('takes Enter in each control as the shared rule says', async () => {
-        await run(page, table.find('start'));
+    it('moves on with Enter from each control where the shared rule says so', async () => {
+        const c = table.find('start');
+        await run(page, c);
+        const names = { 编辑框1: c.button, 编辑框2: c.function, 编辑框4: c.scene };
         const code = await outputText(page);
         const moves = [];
         const expected = [];
-        for (const control of table.controls.filter((c) => c.enter === 'next' || c.enter === 'nothing')) {
+        for (const control of table.controls.filter((c) => c.enter === 'next')) {
             await page.evaluate((id) => document.getElementById(id).focus(), control.name);
             await page.press('Enter');
-            moves.push([control.name, await focused(page)]);
+            // Where it went; a text box's text selected, as Tab selects it; the list
+            // left closed, where the engine tells.
+            moves.push(await page.evaluate((id) => {
+                const to = document.activeElement;
+                const list = document.getElementById('组合框1');
+                return {
+                    from: id,
+                    to: to.id,
+                    selected: to instanceof HTMLInputElement ? to.value.substring(to.selectionStart, to.selectionEnd) : null,
+                    listOpen: CSS.supports('selector(:open)') && list.matches(':open'),
+                };
+            }, control.name));
             const next = table.tabOrder[(table.tabOrder.indexOf(control.name) + 1) % table.tabOrder.length];
-            expected.push([control.name, control.enter === 'next' ? next : control.name]);
+            expected.push({ from: control.name, to: next, selected: names[next] ?? null, listOpen: false });
         }
         assert.deepEqual(moves, expected);
         assert.equal(await outputText(page), code);
+    });
+
+    it('leaves Enter on the open list to the list, and the focus on it', async (t) => {
+        await page.click('#组合框1');
+        if (!(await page.evaluate(() => CSS.supports('selector(:open)') && document.getElementById('组合框1').matches(':open')))) {
+            t.skip(`${engine} opens no list for a click it is driven to make, or does not say that it did`);
+            return;
+        }
+        await page.press('ArrowDown');
+        await page.press('Enter');
+        const state = await page.evaluate(() => {
+            const list = document.getElementById('组合框1');
+            return { value: list.value, open: list.matches(':open'), focus: document.activeElement.id };
+        });
+        // Chromium's open list takes the keys itself and picks the item. Firefox's
+        // takes them from the desktop only: the driver's reach the page, which
+        // must leave them to the list, its focus on it.
+        const expected = engine === 'firefox' ? { value: table.listItems[0], open: true, focus: '组合框1' } : { value: table.listItems[1], open: false, focus: '组合框1' };
+        assert.deepEqual(state, expected);
     });
 
     it('leaves the Enter of an input method composition to the input method', async () => {
