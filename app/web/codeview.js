@@ -2,7 +2,8 @@
 // block of its own, appended: the code before it is never laid out or copied
 // again. Copying the selected part of it gives exactly that part.
 
-function createCodeView(output) {
+// `scrollToShow(top, bottom, view)` is the shared rule for what to show.
+function createCodeView(output, scrollToShow) {
     // Select All in the output box selects the code, not the page.
     output.addEventListener('keydown', (event) => {
         if ((event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === 'a') {
@@ -43,8 +44,7 @@ function createCodeView(output) {
             block.textContent = snippet;
             output.append(block);
             const top = block.offsetTop;
-            const bottom = top + block.offsetHeight;
-            output.scrollTop = Math.max(0, Math.min(top, bottom - output.clientHeight));
+            output.scrollTop = scrollToShow(top, top + block.offsetHeight, output.clientHeight);
         },
         clear() {
             output.replaceChildren();

@@ -25,8 +25,9 @@ function fitFonts(form) {
     const px = (value) => parseFloat(value) || 0;
 
     // What must fit in each control: its whole text for labels and buttons; each
-    // line for the notes, one em apart; one line's height for a text box, as typed
-    // names scroll sideways; every item for the list.
+    // line for the notes, whose font the form gives a largest size by the shared
+    // rule; one line's height for a text box, as typed names scroll sideways;
+    // every item for the list.
     const controls = [...form.querySelectorAll('label, button, .notes, input, select')].map((element) => {
         const texts = element.matches('.notes')
             ? [...element.children].map((line) => line.textContent)
@@ -67,7 +68,7 @@ function fitFonts(form) {
             const widest = Math.max(...sizes.map((r) => r.width));
             const lineSpacing = Math.max(...sizes.map((r) => r.height));
             const room = element.matches('.notes')
-                ? Math.min(width / widest, height / (px(style.fontSize) * sizes.length))
+                ? Math.min(width / widest, Number(element.dataset.largestFont) / px(style.fontSize))
                 : Math.min(height / lineSpacing, widthMatters ? width / widest : Infinity);
             return { room, lineSpacing };
         });
@@ -80,7 +81,8 @@ function fitFonts(form) {
     measure(controls).forEach(({ room, lineSpacing }, i) => {
         controls[i].lineSpacing = lineSpacing;
         if (room < 1) {
-            const size = Math.max(smallest, Math.floor(interfaceText * room));
+            // Rounded down, but not by a product's last bit below a whole size.
+            const size = Math.max(smallest, Math.floor(interfaceText * room + 1e-9));
             controls[i].element.style.fontSize = `${size}px`;
             misfits.push(controls[i]);
         }

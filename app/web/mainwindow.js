@@ -6,7 +6,6 @@ const form = document.getElementById('MainWindow');
 const byRole = (role) => form.querySelector(`[data-role="${role}"]`);
 const fields = ['action', 'buttonName', 'functionName', 'sceneName'].map(byRole);
 const buttons = [byRole('generate'), byRole('exit')];
-const codeView = createCodeView(byRole('output'));
 
 // Engines from before Uint8Array.fromBase64.
 function fromBase64(text) {
@@ -50,6 +49,8 @@ const generator = (() => {
         return null;
     }
 })();
+
+const codeView = createCodeView(byRole('output'), (...where) => generator.brevanta_scroll_to_show(...where));
 
 // Before the first frame is drawn: nothing needs the fonts fitted to generate.
 requestAnimationFrame(() => fitFonts(form));

@@ -129,11 +129,19 @@ std::string html(const Control &control)
     case Kind::PushButton:
         return "<button type=\"button\" " + attributes + ">" + escaped(control.text) + "</button>";
     case Kind::Notes: {
-        // One block for each line. The script sets the step between them by the
-        // shared rule: the font's line spacing, but no more than this.
-        const int most = notesLineStep(std::numeric_limits<int>::max(), control.geometry.height,
-                                       control.lines.size());
-        std::string out = "<div " + attributes + R"( class="notes" data-line-step-limit=")" +
+        // One block for each line. The script fits the font by the shared rule, to
+        // at most the largest font at which the lines fit the box's height, and
+        // sets the step between them: the font's line spacing, but no more than
+        // the rule allows.
+        const int height = control.geometry.height;
+        const std::size_t lines = control.lines.size();
+        int largestFont = 0;
+        while (notesFitHeight(largestFont + 1, height, lines)) {
+            ++largestFont;
+        }
+        const int most = notesLineStep(std::numeric_limits<int>::max(), height, lines);
+        std::string out = "<div " + attributes + R"( class="notes" data-largest-font=")" +
+                          std::to_string(largestFont) + R"(" data-line-step-limit=")" +
                           std::to_string(most) + "\">";
         for (const std::string_view line : control.lines) {
             out += "<div>" + escaped(line) + "</div>";

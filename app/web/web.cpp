@@ -1,6 +1,7 @@
 // The page's side of the generator: the exact code lives here, beside the page's
 // display of it, and each click sends the new snippet back alone, so that no click
 // copies the whole text across to the page.
+#include "behaviour.h"
 #include "generator.h"
 
 #include <cstddef>
@@ -40,6 +41,14 @@ EMSCRIPTEN_KEEPALIVE long brevanta_generate(const char *action, std::size_t acti
 EMSCRIPTEN_KEEPALIVE const char *brevanta_tail()
 {
     return code.data() + tailStart;
+}
+
+// Where the output box scrolls to, by the shared rule, to show the newest
+// snippet: `top` and `bottom` are where it starts and ends in the box's content,
+// `view` the height the box shows, in pixels.
+EMSCRIPTEN_KEEPALIVE int brevanta_scroll_to_show(int top, int bottom, int view)
+{
+    return brevanta::form::scrollToShow(top, bottom, view);
 }
 
 // Closing the form: its text is gone.
