@@ -22,6 +22,12 @@ debootstrap --variant=minbase --include=ca-certificates,git,sudo "$suite" "$work
     >"$work/debootstrap.log" 2>&1 || { tail -n 40 "$work/debootstrap.log" >&2; exit 1; }
 git clone -q --no-hardlinks "$ROOT" "$work/root/root/project"
 cp -L /etc/resolv.conf "$work/root/etc/resolv.conf"
+# A machine on this network trusts the certificate authorities that its
+# administrator added, as this one does.
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+    cp /usr/local/share/ca-certificates/*.crt "$work/root/usr/local/share/ca-certificates/"
+    chroot "$work/root" update-ca-certificates >/dev/null
+fi
 
 environment=(HOME=/root USER=root LOGNAME=root SHELL=/bin/bash TERM=dumb
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
