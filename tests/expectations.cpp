@@ -63,6 +63,10 @@ Table read()
     Table table;
     const json &window = root.at("window");
     table.caption = window.at("caption").get<std::string>();
+    table.version = root.at("version").get<std::string>();
+    const json &frame = root.at("windowsFrame");
+    table.windowsOuterSize96 = frame.at("outerSize96").get<std::array<int, 2>>();
+    table.windowsOuterSize192 = frame.at("outerSize192").get<std::array<int, 2>>();
     table.clientWidth = window.at("clientSize").at(0).get<int>();
     table.clientHeight = window.at("clientSize").at(1).get<int>();
     table.x = window.at("position").at(0).get<int>();
@@ -91,6 +95,15 @@ Table read()
     table.cases = cases(root.at("cases"));
     table.generatorCases = cases(root.at("generatorCases"));
     table.unusualNames = cases(root.at("unusualNames"));
+    for (const json &name : root.at("windowCases")) {
+        table.windowCases.push_back(table.find(name.get<std::string>()));
+    }
+    const json &newest = root.at("newestSnippet");
+    table.newestSnippet = {newest.at("action").get<std::string>(), newest.at("clicks").get<int>(),
+                           newest.at("lastShownLine").get<int>()};
+    const json &copy = root.at("longLineCopy");
+    table.longLineCopy = {copy.at("case").get<std::string>(), copy.at("from").get<std::size_t>(),
+                          copy.at("length").get<std::size_t>(), text(copy.at("copied"))};
     return table;
 }
 

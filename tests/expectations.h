@@ -54,9 +54,30 @@ inline void PrintTo(const Case &c, std::ostream *out)
     *out << c.name;
 }
 
+// After `clicks` clicks with the action's names, the newest snippet's last line,
+// counted from 0 over the whole code, is the last line the output box shows whole.
+struct NewestSnippet
+{
+    std::string action;
+    int clicks = 0;
+    int lastShownLine = 0;
+};
+
+// Selecting `length` characters from `from` of what the Win32 output box shows of
+// a case's code, whose long line it shows in pieces, and copying them gives
+// `copied`, UTF-8.
+struct LongLineCopy
+{
+    std::string caseName;
+    std::size_t from = 0;
+    std::size_t length = 0;
+    std::string copied;
+};
+
 struct Table
 {
     std::string caption;
+    std::string version;
     int clientWidth = 0;
     int clientHeight = 0;
     int x = 0;
@@ -67,8 +88,13 @@ struct Table
     std::vector<std::string> listItems;
     std::string pageEnded;
     std::string pageFailed;
-    std::vector<Case> actions;        // one case for each of the six actions
-    std::vector<Case> cases;          // edge cases that the window suites share
+    std::vector<Case> actions;     // one case for each of the six actions
+    std::vector<Case> cases;       // edge cases
+    std::vector<Case> windowCases; // the cases that every window suite runs
+    NewestSnippet newestSnippet;
+    std::array<int, 2> windowsOuterSize96{}; // the Win32 window under Wine's frame
+    std::array<int, 2> windowsOuterSize192{};
+    LongLineCopy longLineCopy;
     std::vector<Case> generatorCases; // edge cases for the generator alone
     std::vector<Case> unusualNames;
 

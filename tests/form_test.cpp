@@ -127,6 +127,14 @@ TEST(Behaviour, theNewestSnippetsFirstLineIsShownWhenItIsTallerThanTheBox)
     EXPECT_EQ(form::scrollToShow(0, 4, 10), 0);
 }
 
+TEST(Behaviour, aSnippetEndsWithItsLastLineOfCode)
+{
+    // 32 lines of code and the empty line after the final line end.
+    EXPECT_EQ(form::snippetEnd(33, true), 32);
+    // A box that does not count that line.
+    EXPECT_EQ(form::snippetEnd(32, false), 32);
+}
+
 TEST(Behaviour, notesLinesAreSpreadOverTheirBox)
 {
     const expectations::Control &notes = table().control("标签5");

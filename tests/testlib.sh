@@ -26,6 +26,9 @@ wait_for() {
 TABLE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/expectations.json
 # Prints a jq query's raw output, exactly: no line end added.
 table() { jq -j "$@" "$TABLE"; }
+# The window's caption, and the application's id.
+caption=$(table .window.caption)
+app_id=$(table .window.appId)
 # The centre of a control, "x y" in the client area, as a line.
 centre() {
     jq -r --arg name "$1" '.controls[] | select(.name == $name) | .rect |

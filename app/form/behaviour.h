@@ -73,6 +73,15 @@ constexpr int scrollToShow(int top, int bottom, int view)
     return std::max(0, std::min(top, bottom - view));
 }
 
+// Where the newest snippet ends, for `bottom`: with its last line of code. The
+// empty line that the code's final line end leaves below it belongs to no
+// snippet. A box that counts that line among its `lines` (it does when the code
+// ends with a line end) leaves it out here.
+constexpr int snippetEnd(int lines, bool endsWithLineEnd)
+{
+    return endsWithLineEnd ? lines - 1 : lines;
+}
+
 // --- Names for screen readers ----------------------------------------------------
 // A field is named by the label that names it, without the label's closing
 // colon; the output box by `outputName`. Where a platform decides for itself:

@@ -100,9 +100,10 @@ void CodeView::showFrom(int position)
                          ? layout->lineForTextPosition(position - block.position()).lineNumber()
                          : 0;
     const int top = block.firstLineNumber() + std::max(line, 0);
+    // A final line end leaves an empty last block, whose line the document counts.
     const QTextBlock last = document()->lastBlock();
-    // A final line end leaves an empty last line, which belongs to no snippet.
-    const int bottom = last.firstLineNumber() + (last.length() > 1 ? last.lineCount() : 0);
+    const int bottom = brevanta::form::snippetEnd(
+        last.firstLineNumber() + std::max(last.lineCount(), 1), last.length() == 1);
     QScrollBar *bar = verticalScrollBar();
     bar->setValue(brevanta::form::scrollToShow(top, bottom, bar->pageStep()));
 }

@@ -74,10 +74,10 @@ void CodeView::showFromLine(int top) const
     ReleaseDC(m_edit, dc);
     const int view =
         std::max<int>(1, (format.bottom - format.top) / std::max<int>(1, metrics.tmHeight));
-    // Down to the end of the text, where the caret is: appending has scrolled
-    // there already, so a snippet that fits costs no scrolling.
+    // The control counts the empty line after a final CR LF among its lines.
     const auto count = static_cast<int>(SendMessageW(m_edit, EM_GETLINECOUNT, 0, 0));
-    const int target = brevanta::form::scrollToShow(top, count, view);
+    const int target = brevanta::form::scrollToShow(
+        top, brevanta::form::snippetEnd(count, m_code.ends_with("\r\n")), view);
     const auto first = static_cast<int>(SendMessageW(m_edit, EM_GETFIRSTVISIBLELINE, 0, 0));
     if (target != first) {
         SendMessageW(m_edit, EM_LINESCROLL, 0, target - first);

@@ -71,8 +71,9 @@ void AbuseTest::tenThousandMixedClicksLoseNothing()
     int row = 0;
     const auto rows = static_cast<int>(snippets.size());
     for (int click = 0; click < 10'000; ++click) {
-        // In an order that does not repeat quickly.
-        row = (row * 5 + 3) % rows;
+        // Three rows on each time: three and the list's seven rows have no common
+        // factor, so every row comes in turn, never two alike in a row.
+        row = (row + 3) % rows;
         pickAction(row);
         QTest::mouseClick(generate, Qt::LeftButton);
         expected += snippets.at(static_cast<std::size_t>(row));

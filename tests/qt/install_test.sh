@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder and checks that exactly the expected
-# files land there and that the desktop entry and the AppStream metainfo
-# validate. Usage: install_test.sh BUILD_DIR APP_ID
-set -euo pipefail
+# files land there, named by the application's id, and that the desktop entry
+# and the AppStream metainfo validate. Usage: install_test.sh BUILD_DIR
+source "$(dirname "${BASH_SOURCE[0]}")/../testlib.sh"
 
 build=$1
-id=$2
-stage=$(mktemp -d)
-trap 'rm -rf "$stage"' EXIT
+id=$app_id
+stage=$work/stage
 
 cmake --install "$build" --prefix "$stage/usr" >/dev/null
 (cd "$stage" && find . -type f | sort) >"$stage.files"
@@ -19,8 +18,7 @@ expected="./usr/bin/brevanta
 ./usr/share/icons/hicolor/scalable/apps/$id.svg
 ./usr/share/man/man1/brevanta.1.gz
 ./usr/share/metainfo/$id.metainfo.xml"
-diff <(echo "$expected") "$stage.files" || { echo "FAIL: installed files differ" >&2; exit 1; }
-rm -f "$stage.files"
+diff <(echo "$expected") "$stage.files" || fail "installed files differ"
 
 desktop-file-validate "$stage/usr/share/applications/$id.desktop"
 appstreamcli validate --no-net --pedantic "$stage/usr/share/metainfo/$id.metainfo.xml"

@@ -132,6 +132,7 @@ private slots:
     void copyingGivesTheExactCode();
     void copyingPartOfTheCodeKeepsItsLineEnds();
     void newestSnippetIsInView();
+    void newestSnippetEndsAtTheBottom();
     void newestSnippetTallerThanTheBoxShowsItsFirstLine();
     void selectionSurvivesNewSnippets_data();
     void selectionSurvivesNewSnippets();
@@ -490,12 +491,7 @@ void MainWindowTest::generatesTheSnippetForEachAction()
 
 void MainWindowTest::sharedCasesGiveTheirCode_data()
 {
-    std::vector<expectations::Case> cases;
-    for (const char *name : {"placeholder", "appendsOnePerClick", "placeholderBetweenActions",
-                             "emptyNames", "spacesAndQuotes", "markup"}) {
-        cases.push_back(table().find(name));
-    }
-    addCaseRows(cases);
+    addCaseRows(table().windowCases);
 }
 
 void MainWindowTest::sharedCasesGiveTheirCode()
@@ -547,15 +543,19 @@ void MainWindowTest::copyingPartOfTheCodeKeepsItsLineEnds()
     QCOMPARE(QApplication::clipboard()->text(), lines.at(1) + u"\r\n"_s + lines.at(2));
 }
 
+// Whether the output box shows a line of the code whole.
+static bool showsWhole(const CodeView *view, int line)
+{
+    const QTextCursor at(view->document()->findBlockByNumber(line));
+    return view->viewport()->rect().contains(view->cursorRect(at));
+}
+
 void MainWindowTest::newestSnippetIsInView()
 {
     const expectations::Case &start = table().find("start");
     run(start);
     auto *view = child<CodeView>("编辑框3");
-    const auto shows = [view](int line) {
-        const QTextCursor at(view->document()->findBlockByNumber(line));
-        return view->viewport()->rect().contains(view->cursorRect(at));
-    };
+    const auto shows = [view](int line) { return showsWhole(view, line); };
     const auto lines = static_cast<int>(codeLines(start.code).size()) - 1;
     for (int click = 2; click <= 10; ++click) {
         clickGenerate();
@@ -564,6 +564,18 @@ void MainWindowTest::newestSnippetIsInView()
                  qPrintable(QString::number(click)));
     }
     QVERIFY(!shows(0));
+}
+
+void MainWindowTest::newestSnippetEndsAtTheBottom()
+{
+    const expectations::NewestSnippet &newest = table().newestSnippet;
+    run(table().find(newest.action));
+    for (int click = 1; click < newest.clicks; ++click) {
+        clickGenerate();
+    }
+    const auto *view = child<CodeView>("编辑框3");
+    QVERIFY(showsWhole(view, newest.lastShownLine));
+    QVERIFY(!showsWhole(view, newest.lastShownLine + 1));
 }
 
 void MainWindowTest::newestSnippetTallerThanTheBoxShowsItsFirstLine()

@@ -55,7 +55,7 @@ window_view() {
 window_shown() {
     local first second
     first=$(window_view)
-    grep -q "top-level window 'Brevanta' of io.github.brevanta.Brevanta" <<<"$first" &&
+    grep -qF "top-level window '$caption' of $app_id" <<<"$first" &&
         [ "$(tail -n 1 <<<"$first" | wc -w)" = 8 ] || return 1
     second=$(window_view)
     [ "$first" = "$second" ]
@@ -71,7 +71,7 @@ start_app() {
     read -r left top right bottom client_left client_top client_right client_bottom \
         < <(window_view | tail -n 1)
     # The program's connection, as Weston's protocol log names it.
-    client=$(grep 'set_app_id("io.github.brevanta.Brevanta")' "$work/protocol" | tail -n 1 |
+    client=$(grep -F "set_app_id(\"$app_id\")" "$work/protocol" | tail -n 1 |
         awk '{print $4}')
     [ -n "$client" ] || fail "the program's connection is not in the protocol log"
     pointer=

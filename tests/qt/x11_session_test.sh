@@ -22,7 +22,7 @@ start_app() {
     env -u LANG -u LANGUAGE -u LC_ALL -u LC_CTYPE -u LC_MESSAGES QT_QPA_PLATFORM=xcb \
         "$app" 2>"$work/stderr" &
     pid=$!
-    win=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brevanta$' | head -n 1)
+    win=$(timeout 60 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1)
     [ -n "$win" ] || fail "no window appeared"
     xdotool windowactivate --sync "$win"
     wait_for 30 focused || fail "the window did not get the focus"
@@ -142,9 +142,9 @@ cmp "$work/expected" "$work/copied" || {
 # Esc, then a copy: once the copy has arrived, the program has handled the Esc.
 xdotool key Escape
 copy_all >/dev/null
-kill -0 "$pid" 2>/dev/null && xdotool search --onlyvisible --name '^Brevanta$' >/dev/null ||
+kill -0 "$pid" 2>/dev/null && xdotool search --onlyvisible --name "^$caption\$" >/dev/null ||
     fail "Esc closed the window"
-wmctrl -c Brevanta
+wmctrl -c "$caption"
 expect_clean_exit "closing from the title bar"
 
 # --- the exit button ---

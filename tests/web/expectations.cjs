@@ -35,6 +35,7 @@ module.exports = {
     actions: table.actions.map(expand),
     cases: table.cases.map(expand),
     unusualNames: table.unusualNames.map(expand),
+    windowCases: table.windowCases.map(find),
     find,
     control: (name) => table.controls.find((c) => c.name === name),
 };

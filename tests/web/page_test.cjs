@@ -534,9 +534,8 @@ describe('generate', () => {
         });
     }
 
-    for (const name of ['placeholder', 'appendsOnePerClick', 'placeholderBetweenActions', 'emptyNames', 'spacesAndQuotes', 'markup']) {
-        it(`gives the code of the case ${name}`, async () => {
-            const c = table.find(name);
+    for (const c of table.windowCases) {
+        it(`gives the code of the case ${c.name}`, async () => {
             for (const item of table.listItems) {
                 await pick(page, item);
             }
@@ -597,6 +596,22 @@ describe('the newest snippet', () => {
         }
         assert.deepEqual(inView, Array(11).fill(true));
         assert.equal(await page.evaluate(() => getSelection().getRangeAt(0).toString()), start.code);
+    });
+
+    it('ends at the bottom of the box: its last line is the last one shown whole', async () => {
+        const { action, clicks, lastShownLine } = table.newestSnippet;
+        await run(page, table.find(action));
+        for (let blocks = 2; blocks <= clicks; ++blocks) {
+            await generate(page, blocks);
+        }
+        const shown = await page.evaluate(() => {
+            const output = document.getElementById('编辑框3');
+            const newest = output.lastElementChild;
+            const lineHeight = newest.offsetHeight / newest.textContent.split('\r\n').slice(0, -1).length;
+            // Lines from the first one to the bottom of what the box shows.
+            return Math.round((output.scrollTop + output.clientHeight - output.firstElementChild.offsetTop) / lineHeight) - 1;
+        });
+        assert.equal(shown, lastShownLine);
     });
 
     it('shows its first line when it is taller than the box', async () => {

@@ -2,14 +2,14 @@
 # Checks a built brevanta.exe as a file, as Windows will see it: its machine, a
 # GUI program, importing only Windows' own DLLs and nothing from them that came
 # after Windows 7, with its version information, manifest and icon.
-# Usage: exe_test.sh EXE MACHINE VERSION COMPILER
+# Usage: exe_test.sh EXE MACHINE COMPILER
 #   MACHINE: x86-64 or i386; COMPILER: the MinGW C++ compiler for that machine.
 source "$(dirname "${BASH_SOURCE[0]}")/../testlib.sh"
 
 exe=$1
 machine=$2
-version=$3
-compiler=$4
+compiler=$3
+version=$(table .version)
 
 objdump=x86_64-w64-mingw32-objdump # reads both 32-bit and 64-bit programs
 "$objdump" -p "$exe" >"$work/headers"
@@ -69,7 +69,7 @@ od -An -v -tx1 "$work/version" | tr -s ' \n' '  ' | grep -q "$fixed" ||
     fail "file and product version are not $version"
 iconv -f UTF-16LE -t UTF-8 "$work/version" 2>/dev/null | tr -c '[:print:]' '\n' | grep -v '^$' \
     >"$work/strings" || true
-for pair in "ProductName Brevanta" "FileVersion $version" "ProductVersion $version"; do
+for pair in "ProductName $(table .product)" "FileVersion $version" "ProductVersion $version"; do
     read -r key value <<<"$pair"
     grep -A1 -x "$key" "$work/strings" | grep -qx "$value" || fail "$key is not $value"
 done

@@ -5,12 +5,13 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../testlib.sh"
 
 setup=$1
-key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Brevanta'
+product=$(table .product)
+key="HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product"
 
 # A Windows folder by its environment variable, as a Unix path.
 unix_path() { winepath -u "$(wine cmd /c echo "%$1%" | tr -d '\r')"; }
-folder="$(unix_path LOCALAPPDATA)/Programs/Brevanta"
-shortcut="$(unix_path APPDATA)/Microsoft/Windows/Start Menu/Programs/Brevanta.lnk"
+folder="$(unix_path LOCALAPPDATA)/Programs/$product"
+shortcut="$(unix_path APPDATA)/Microsoft/Windows/Start Menu/Programs/$product.lnk"
 
 wine "$setup" /S
 wineserver -w
@@ -18,8 +19,8 @@ wineserver -w
 [ -f "$folder/uninstall.exe" ] || fail "no uninstaller"
 [ -f "$shortcut" ] || fail "no Start menu shortcut"
 wine reg query "$key" >"$folder.entry" || fail "no entry in Apps & features"
-for value in 'DisplayName    REG_SZ    Brevanta' 'DisplayVersion    REG_SZ    1.2.0.0' \
-    'Publisher    REG_SZ    The Brevanta developers' 'DisplayIcon    REG_SZ    "C:\' \
+for value in "DisplayName    REG_SZ    $product" "DisplayVersion    REG_SZ    $(table .version)" \
+    "Publisher    REG_SZ    $(table .publisher)" 'DisplayIcon    REG_SZ    "C:\' \
     'QuietUninstallString    REG_SZ    "C:\' 'EstimatedSize    REG_DWORD'; do
     grep -qF "$value" "$folder.entry" || { cat "$folder.entry" >&2; fail "entry lacks: $value"; }
 done

@@ -164,6 +164,8 @@ TEST_F(Window, hasItsCaptionSizePlaceAndIcon)
     GetWindowRect(window(), &outer);
     EXPECT_EQ(outer.left, table().x);
     EXPECT_EQ(outer.top, table().y);
+    EXPECT_EQ(outer.right - outer.left, table().windowsOuterSize96[0]);
+    EXPECT_EQ(outer.bottom - outer.top, table().windowsOuterSize96[1]);
 
     const LONG style = GetWindowLongW(window(), GWL_STYLE);
     EXPECT_TRUE(style & WS_CAPTION);
@@ -321,17 +323,7 @@ TEST_P(Generates, theCodeByteForByte)
 
 INSTANTIATE_TEST_SUITE_P(EachAction, Generates, testing::ValuesIn(table().actions), caseName);
 
-std::vector<expectations::Case> sharedCases()
-{
-    std::vector<expectations::Case> cases;
-    for (const char *name : {"placeholder", "appendsOnePerClick", "placeholderBetweenActions",
-                             "emptyNames", "spacesAndQuotes", "markup"}) {
-        cases.push_back(table().find(name));
-    }
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(SharedCases, Generates, testing::ValuesIn(sharedCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(SharedCases, Generates, testing::ValuesIn(table().windowCases), caseName);
 
 TEST_F(Window, pickingAloneChangesNothing)
 {
@@ -376,7 +368,8 @@ TEST_F(Window, copyingGivesTheExactCode)
 
 TEST_F(Window, longPastedNameGoesThroughWhole)
 {
-    const expectations::Case &c = table().find("longName");
+    const expectations::LongLineCopy &part = table().longLineCopy;
+    const expectations::Case &c = table().find(part.caseName);
     ASSERT_NO_FATAL_FAILURE(run(c, true));
     EXPECT_TRUE(code() == c.code);
     // Shown whole, in pieces.
@@ -390,16 +383,12 @@ TEST_F(Window, longPastedNameGoesThroughWhole)
     settle();
     EXPECT_TRUE(utf8(clipboardText()) == c.code) << clipboardText().size();
 
-    // The name's last piece, and on across the break added after it and the
-    // code's line end: shown, each added break is two more characters.
-    using brevanta::windows::ShownLines;
-    const std::size_t pieces = name.size() / ShownLines::longest;
-    const std::size_t from = (pieces - 1) * (ShownLines::longest + 2);
-    const std::size_t length = ShownLines::longest + 2 + 44;
-    SendMessageW(control("编辑框3"), EM_SETSEL, from, static_cast<LPARAM>(from + length));
+    // Part of what is shown, across a break that the box added.
+    SendMessageW(control("编辑框3"), EM_SETSEL, part.from,
+                 static_cast<LPARAM>(part.from + part.length));
     pressKey('C', {VK_CONTROL});
     settle();
-    EXPECT_EQ(clipboardText(), utf16(c.code).substr(name.size() - ShownLines::longest, length - 2));
+    EXPECT_TRUE(utf8(clipboardText()) == part.copied) << clipboardText().size();
 }
 
 // Whether the output box shows a line of its text.
@@ -426,6 +415,30 @@ TEST_F(Window, newestSnippetIsInView)
         EXPECT_TRUE(shows(output, lines * click - 1)) << click;
     }
     EXPECT_FALSE(shows(output, 0));
+}
+
+TEST_F(Window, newestSnippetEndsAtTheBottom)
+{
+    const expectations::NewestSnippet &newest = table().newestSnippet;
+    ASSERT_NO_FATAL_FAILURE(run(table().find(newest.action)));
+    for (int click = 1; click < newest.clicks; ++click) {
+        clickControl("按钮1");
+    }
+    HWND output = control("编辑框3");
+    // Where a line's first character is drawn; the empty line after the code has
+    // none, but comes one line below the last.
+    const auto topOf = [output](int line) {
+        const auto index = static_cast<WPARAM>(SendMessageW(output, EM_LINEINDEX, line, 0));
+        return static_cast<int>(static_cast<short>(
+            HIWORD(static_cast<DWORD>(SendMessageW(output, EM_POSFROMCHAR, index, 0)))));
+    };
+    const int last = newest.lastShownLine;
+    const int lineHeight = topOf(last) - topOf(last - 1);
+    RECT view{};
+    SendMessageW(output, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&view));
+    EXPECT_GE(topOf(last), view.top);
+    EXPECT_LE(topOf(last) + lineHeight, view.bottom) << "the newest snippet's last line is cut";
+    EXPECT_GT(topOf(last) + 2 * lineHeight, view.bottom) << "the line after the code is shown";
 }
 
 TEST_F(Window, newestSnippetTallerThanTheBoxShowsItsFirstLine)
@@ -535,6 +548,8 @@ TEST_F(HighDpi, everythingIsTwiceAsLarge)
     GetWindowRect(window(), &outer);
     EXPECT_EQ(outer.left, 2 * table().x);
     EXPECT_EQ(outer.top, 2 * table().y);
+    EXPECT_EQ(outer.right - outer.left, table().windowsOuterSize192[0]);
+    EXPECT_EQ(outer.bottom - outer.top, table().windowsOuterSize192[1]);
     expectControlsAt(*this, 2);
     ASSERT_NO_FATAL_FAILURE(expectIconsAt(window(), 192));
 }

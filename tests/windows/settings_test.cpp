@@ -77,6 +77,7 @@ TEST_F(SystemSettings, aNewMessageFontOfTheSameHeightIsTaken)
             inUse.push_back(font);
         }
     }
+    const std::size_t cached = mainWindow().fonts().size();
     SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof before,
                           const_cast<NONCLIENTMETRICSW *>(&before), SPIF_SENDCHANGE);
     announceMetricsChange();
@@ -84,25 +85,17 @@ TEST_F(SystemSettings, aNewMessageFontOfTheSameHeightIsTaken)
     EXPECT_EQ(std::wstring(used.lfFaceName), std::wstring(face));
     EXPECT_EQ(std::abs(used.lfHeight), std::abs(before.lfMessageFont.lfHeight));
     // The fonts tried while fitting, and the old face's, are gone.
-    EXPECT_EQ(mainWindow().fonts().size(), inUse.size());
+    EXPECT_EQ(cached, inUse.size());
 }
-
-using AdjustWindowRectExForDpiPointer = BOOL(WINAPI *)(RECT *, DWORD, BOOL, DWORD, UINT);
 
 TEST_F(SystemSettings, aMoveToAMonitorAtTwiceTheDpiDoublesEverything)
 {
-    const auto adjust =
-        reinterpret_cast<AdjustWindowRectExForDpiPointer>(reinterpret_cast<void (*)()>(
-            GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
-    ASSERT_NE(adjust, nullptr);
     // Before the move, Windows asks for the window's size at the new DPI: its
     // client area at that DPI, inside the frame the system draws there.
     SIZE size{};
     ASSERT_TRUE(SendMessageW(window(), WM_GETDPISCALEDSIZE, 192, reinterpret_cast<LPARAM>(&size)));
-    RECT frame{0, 0, 0, 0};
-    adjust(&frame, static_cast<DWORD>(GetWindowLongW(window(), GWL_STYLE)), FALSE, 0, 192);
-    EXPECT_EQ(size.cx, 2 * table().clientWidth + (frame.right - frame.left));
-    EXPECT_EQ(size.cy, 2 * table().clientHeight + (frame.bottom - frame.top));
+    EXPECT_EQ(size.cx, table().windowsOuterSize192[0]);
+    EXPECT_EQ(size.cy, table().windowsOuterSize192[1]);
 
     RECT outer{};
     GetWindowRect(window(), &outer);
