@@ -56,9 +56,8 @@ windows() {
         fi
     fi
     build_in "windows-$machine" "$dir" "${options[@]}" "$@"
-    # Wine's windows need an X display, large enough for its desktop at 192 DPI.
-    in_x_server 2200x1700x24 \
-        ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$(nproc)"
+    # Each test that runs Wine starts an X server of its own.
+    ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$(nproc)"
 }
 
 # Runs a part, in a shell of its own that stops at its first error, and keeps

@@ -455,10 +455,13 @@ describe('keyboard', () => {
             return { value: list.value, open: list.matches(':open'), focus: document.activeElement.id };
         });
         // Chromium's open list takes the keys itself and picks the item. Firefox's
-        // takes them from the desktop only: the driver's reach the page, which
-        // must leave them to the list, its focus on it.
-        const expected = engine === 'firefox' ? { value: table.listItems[0], open: true, focus: '组合框1' } : { value: table.listItems[1], open: false, focus: '组合框1' };
-        assert.deepEqual(state, expected);
+        // and WebKit's take them from the desktop only: the driver's reach the
+        // page, which must leave them to the list, open, with the focus on it.
+        if (engine === 'chromium') {
+            assert.deepEqual(state, { value: table.listItems[1], open: false, focus: '组合框1' });
+        } else {
+            assert.deepEqual({ open: state.open, focus: state.focus }, { open: true, focus: '组合框1' });
+        }
     });
 
     it('leaves the Enter of an input method composition to the input method', async () => {

@@ -492,7 +492,7 @@ TEST_F(Window, keyboardAloneGeneratesAndExits)
     EXPECT_EQ(GetFocus(), control("按钮2"));
     HWND handle = window();
     pressKey(VK_SPACE);
-    EXPECT_TRUE(processUntil([] { return quitCode.has_value(); }));
+    EXPECT_TRUE(processUntil([] { return quitCode.has_value(); }, "the message loop's end"));
     EXPECT_EQ(quitCode, 0);
     EXPECT_FALSE(IsWindow(handle));
 }
@@ -594,12 +594,15 @@ struct Process
             ADD_FAILURE() << "cannot start " << utf8(program);
             return;
         }
-        processUntil(nullptr, [this] {
-            window = FindWindowW(L"BrevantaMainWindow", utf16(table().caption).c_str());
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            return window != nullptr && owner == info.dwProcessId && IsWindowVisible(window);
-        });
+        processUntil(
+            nullptr,
+            [this] {
+                window = FindWindowW(L"BrevantaMainWindow", utf16(table().caption).c_str());
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                return window != nullptr && owner == info.dwProcessId && IsWindowVisible(window);
+            },
+            "the program's window");
         EXPECT_NE(window, nullptr) << "no window appeared";
     }
     ~Process()

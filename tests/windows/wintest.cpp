@@ -22,12 +22,20 @@ RECT placeInParent(HWND window)
 
 namespace {
 
+// The message that settle() posts, and whether it has come back.
+const UINT settled = RegisterWindowMessageW(L"BrevantaTestSettled");
+bool settledArrived = false;
+
 void runMessages(HWND dialog)
 {
     MSG message{};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
             quitCode = static_cast<int>(message.wParam);
+            continue;
+        }
+        if (message.message == settled) {
+            settledArrived = true;
             continue;
         }
         if (!IsWindow(dialog) || !IsDialogMessageW(dialog, &message)) {
@@ -53,35 +61,34 @@ INPUT key(WORD virtualKey, bool up)
 
 } // namespace
 
-bool processUntil(HWND dialog, const std::function<bool()> &done, std::chrono::milliseconds limit)
+bool processUntil(HWND dialog, const std::function<bool()> &done, std::string_view what)
 {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
+    // Woken by each message, and now and then for what changes without one (the
+    // cursor, another process). The bound only ends a wait that would never end.
+    constexpr int wakes = 6000;
+    for (int wake = 0; wake < wakes; ++wake) {
         runMessages(dialog);
+        if (done()) {
+            return true;
+        }
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
-    return true;
+    ADD_FAILURE() << "gave up waiting for " << what;
+    return false;
 }
 
 void settle(HWND dialog)
 {
-    // Input goes through the Wine server and comes back as messages; a quiet
-    // spell of 100 ms after the last one means it has all arrived. Timers, such
-    // as the caret's and a button's hover tracking, never stop and do not count.
+    // Timers, such as the caret's and a button's hover tracking, never stop and
+    // do not count. A message posted now comes after everything that the window
+    // has been sent or posted before it, and input goes to the queue as it is
+    // sent: once the marker has come and nothing else is queued, all is done.
     constexpr UINT counted = QS_ALLINPUT & ~QS_TIMER;
-    const auto start = std::chrono::steady_clock::now();
-    auto quietSince = start;
-    while (std::chrono::steady_clock::now() - quietSince < std::chrono::milliseconds(100) &&
-           std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
-        if (HIWORD(GetQueueStatus(counted)) != 0) {
-            quietSince = std::chrono::steady_clock::now();
-        }
-        runMessages(dialog);
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, counted);
-    }
+    settledArrived = false;
+    PostThreadMessageW(GetCurrentThreadId(), settled, 0, 0);
+    processUntil(
+        dialog, [] { return settledArrived && HIWORD(GetQueueStatus(counted)) == 0; },
+        "the window's messages to be handled");
 }
 
 void pressKey(WORD virtualKey, std::initializer_list<WORD> modifiers)
@@ -113,9 +120,10 @@ void typeText(std::wstring_view text)
     send(inputs);
 }
 
-void clickAt(POINT screen, HWND dialog, bool right)
+void clickAt(POINT screen, bool right)
 {
-    // Every event carries the position, so that none lands where the cursor was.
+    // Every event carries the position, so that none lands where the cursor was,
+    // whenever the display gets round to moving its pointer.
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
     const auto at = [&](DWORD flags) {
@@ -126,52 +134,16 @@ void clickAt(POINT screen, HWND dialog, bool right)
         input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
         return input;
     };
-    send({at(0)});
-    processUntil(dialog, [screen] {
-        POINT cursor{};
-        GetCursorPos(&cursor);
-        return cursor.x == screen.x && cursor.y == screen.y;
-    });
-    send({at(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN),
+    send({at(0), at(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN),
           at(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP)});
 }
 
-namespace {
-
-struct MenuChoice
-{
-    WORD key;
-    volatile LONG done;
-};
-
-// Waits for a context menu to open, then presses the key that picks the item.
-DWORD WINAPI pickWhenOpen(void *parameter)
-{
-    auto *choice = static_cast<MenuChoice *>(parameter);
-    for (int tries = 0; tries < 1000; ++tries) {
-        HWND menu = FindWindowW(L"#32768", nullptr);
-        if (menu != nullptr && IsWindowVisible(menu)) {
-            Sleep(100);
-            pressKey(choice->key);
-            break;
-        }
-        Sleep(10);
-    }
-    InterlockedExchange(&choice->done, 1);
-    return 0;
-}
-
-} // namespace
-
 void chooseFromContextMenu(HWND dialog, HWND control, WORD key)
 {
-    // The menu runs its own loop until it is closed, so another thread picks.
-    MenuChoice choice{key, 0};
-    HANDLE picker = CreateThread(nullptr, 0, pickWhenOpen, &choice, 0, nullptr);
-    clickAt(centreOf(control), dialog, true);
-    processUntil(dialog, [&choice] { return choice.done != 0; });
-    WaitForSingleObject(picker, 10'000);
-    CloseHandle(picker);
+    // The menu opens as the right button comes up and takes the next input in
+    // the queue, the key, in its own loop until it closes.
+    clickAt(centreOf(control), true);
+    pressKey(key);
     settle(dialog);
 }
 
@@ -303,7 +275,8 @@ void WindowTest::SetUp()
     ASSERT_NE(m_window, nullptr);
     ShowWindow(window(), SW_SHOWNORMAL);
     SetForegroundWindow(window());
-    ASSERT_TRUE(processUntil([this] { return GetForegroundWindow() == window(); }));
+    ASSERT_TRUE(processUntil([this] { return GetForegroundWindow() == window(); },
+                             "the window to come to the front"));
     settle();
 }
 
@@ -365,20 +338,20 @@ HWND WindowTest::control(const std::string &name) const
 
 void WindowTest::clickControl(const std::string &name) const
 {
-    clickAt(centreOf(control(name)), window());
+    clickAt(centreOf(control(name)));
     settle();
 }
 
 void WindowTest::typeInto(const std::string &name, std::wstring_view text) const
 {
     HWND edit = control(name);
-    clickAt(centreOf(edit), window());
+    clickAt(centreOf(edit));
     settle();
     ASSERT_EQ(GetFocus(), edit) << name;
     pressKey('A', {VK_CONTROL});
     pressKey(VK_DELETE);
     typeText(text);
-    ASSERT_TRUE(processUntil([&] { return windowText(edit) == text; }))
+    ASSERT_TRUE(processUntil([&] { return windowText(edit) == text; }, "the typed text"))
         << name << " shows " << utf8(windowText(edit));
 }
 
@@ -386,12 +359,12 @@ void WindowTest::pasteInto(const std::string &name, std::wstring_view text) cons
 {
     HWND edit = control(name);
     setClipboardText(text);
-    clickAt(centreOf(edit), window());
+    clickAt(centreOf(edit));
     settle();
     ASSERT_EQ(GetFocus(), edit) << name;
     pressKey('A', {VK_CONTROL});
     pressKey('V', {VK_CONTROL});
-    ASSERT_TRUE(processUntil([&] { return windowText(edit) == text; }))
+    ASSERT_TRUE(processUntil([&] { return windowText(edit) == text; }, "the pasted text"))
         << name << " shows " << windowText(edit).size() << " characters";
 }
 
@@ -420,7 +393,8 @@ void WindowTest::pickAction(int index) const
     for (int i = 0; i < index; ++i) {
         pressKey(VK_DOWN);
     }
-    ASSERT_TRUE(processUntil([&] { return SendMessageW(list, CB_GETCURSEL, 0, 0) == index; }));
+    ASSERT_TRUE(processUntil([&] { return SendMessageW(list, CB_GETCURSEL, 0, 0) == index; },
+                             "the item picked"));
     settle();
 }
 

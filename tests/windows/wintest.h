@@ -10,7 +10,6 @@
 
 #include <windows.h>
 
-#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -31,17 +30,18 @@ RECT placeInParent(HWND window);
 // The exit code of the WM_QUIT that the message loop has met, if any.
 extern std::optional<int> quitCode;
 
-// Runs the window's messages, as the program's loop does, until `done` holds or
-// the time is up; returns whether it holds.
-bool processUntil(HWND dialog, const std::function<bool()> &done,
-                  std::chrono::milliseconds limit = std::chrono::seconds(10));
-// Runs the window's messages until none have come for a moment.
+// Runs the window's messages, as the program's loop does, until `done` holds;
+// returns whether it does. Where it still does not after a long while, the
+// machine has gone wrong: the test fails, saying what it waited for.
+bool processUntil(HWND dialog, const std::function<bool()> &done, std::string_view what);
+// Runs the window's messages until its queue holds none but timers': everything
+// that the input sent before asked for has been done.
 void settle(HWND dialog);
 
 // Real input, as from the keyboard and the mouse.
 void pressKey(WORD key, std::initializer_list<WORD> modifiers = {});
 void typeText(std::wstring_view text);
-void clickAt(POINT screen, HWND dialog = nullptr, bool right = false);
+void clickAt(POINT screen, bool right = false);
 // The centre of a control, on the screen.
 POINT centreOf(HWND control);
 
@@ -89,10 +89,9 @@ public:
     [[nodiscard]] HWND window() const { return m_window->hwnd(); }
     [[nodiscard]] const brevanta::windows::MainWindow &mainWindow() const { return *m_window; }
 
-    bool processUntil(const std::function<bool()> &done,
-                      std::chrono::milliseconds limit = std::chrono::seconds(10)) const
+    bool processUntil(const std::function<bool()> &done, std::string_view what) const
     {
-        return wintest::processUntil(window(), done, limit);
+        return wintest::processUntil(window(), done, what);
     }
     void settle() const { wintest::settle(window()); }
 
