@@ -83,7 +83,10 @@ class PuppeteerPage {
         this.errors = [];
         this.requests = [];
         page.on('request', (request) => this.requests.push(request.url()));
+        // Every message of the page's console, of every level.
+        this.console = [];
         page.on('console', (message) => {
+            this.console.push(`${message.type()}: ${message.text()}`);
             if (message.type() === 'error') {
                 this.errors.push(message.text());
             }
@@ -327,6 +330,38 @@ async function launchWebKit() {
     };
 }
 
+// The console of the page at `url` in WebKitGTK, whose WebDriver does not pass it
+// on: the page is opened in the browser itself, which writes every message of the
+// console out (to its standard error, whatever the setting's name says), and
+// closed once a message holds `done`. Gives the messages before that one, each as
+// "LEVEL message".
+function webKitConsole(url, done) {
+    return new Promise((resolve, reject) => {
+        const browser = spawn(miniBrowser, ['--enable-write-console-messages-to-stdout=true', url], { stdio: ['ignore', 'ignore', 'pipe'] });
+        const messages = [];
+        let rest = '';
+        browser.stderr.setEncoding('utf8');
+        browser.stderr.on('data', (chunk) => {
+            const lines = (rest + chunk).split('\n');
+            rest = lines.pop();
+            for (const line of lines) {
+                const message = / CONSOLE (\S+) (.*)$/.exec(line);
+                if (!message) {
+                    continue;
+                }
+                if (message[2].includes(done)) {
+                    browser.kill();
+                    resolve(messages);
+                    return;
+                }
+                messages.push(`${message[1]} ${message[2]}`);
+            }
+        });
+        browser.on('error', reject);
+        browser.on('exit', () => reject(new Error(`the browser ended before the page said "${done}": ${messages}`)));
+    });
+}
+
 function launch() {
     return engine === 'webkit' ? launchWebKit() : launchPuppeteer();
 }
@@ -405,4 +440,4 @@ function clickTime(page, runs) {
     }, runs);
 }
 
-module.exports = { engine, launch, pageUrl, pageCopy, pageCopyWithScript, copied, generate, waitFor, outputText, clickTime, viewport };
+module.exports = { engine, launch, webKitConsole, pageUrl, pageCopy, pageCopyWithScript, copied, generate, waitFor, outputText, clickTime, viewport };

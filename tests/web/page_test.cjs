@@ -6,7 +6,7 @@
 
 const { describe, it, before, after, beforeEach, afterEach } = require('node:test');
 const assert = require('node:assert/strict');
-const { engine, launch, pageUrl, pageCopy, pageCopyWithScript, copied, generate, waitFor, outputText } = require('./browser.cjs');
+const { engine, launch, webKitConsole, pageUrl, pageCopy, pageCopyWithScript, copied, generate, waitFor, outputText } = require('./browser.cjs');
 const { decode, inkBetween } = require('./png.cjs');
 const table = require('./expectations.cjs');
 
@@ -642,6 +642,35 @@ describe('the newest snippet', () => {
         await generate(page, 1001);
         assert.equal(await newestInView(page), true);
         assert.ok((await outputText(page)) === start.code.repeat(1001));
+    });
+});
+
+describe('console', () => {
+    it('stays empty at load, at the first click and at 退出', async () => {
+        const c = table.find('start');
+        if (engine === 'webkit') {
+            // A copy of the page clicks its own buttons once it has loaded, and
+            // says so: WebKit writes its console out only outside its WebDriver.
+            const done = 'brevanta: clicked';
+            const copy = pageCopyWithScript(`addEventListener('load', () => {
+                const names = ${JSON.stringify([['编辑框1', c.button], ['编辑框2', c.function], ['编辑框4', c.scene]])};
+                for (const [id, value] of names) document.getElementById(id).value = value;
+                document.getElementById('组合框1').value = ${JSON.stringify(c.items[0])};
+                document.getElementById('按钮1').click();
+                document.getElementById('按钮2').click();
+                console.log(${JSON.stringify(done)});
+            });`, { where: '</body>' });
+            try {
+                assert.deepEqual(await webKitConsole(copy.url, done), []);
+            } finally {
+                copy.remove();
+            }
+            return;
+        }
+        await run(page, c);
+        await page.click('#按钮2');
+        await waitFor(page, () => !document.getElementById('ended').hidden);
+        assert.deepEqual(page.console, []);
     });
 });
 
