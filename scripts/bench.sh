@@ -151,10 +151,10 @@ for page in "${pages[@]}"; do
     echo "$page" | awk -F, '
         /^version,/ { engine = $2 }
         /^ready,/ {
-            ratio = $2 / $3
-            target = engine ~ /^(Chrome|firefox)/ ? (ratio <= 1.3 ? "<= 1.3x: holds" : "<= 1.3x: MISSED") : "-"
-            printf "| ready to generate vs bare page with one Chinese label | median of 21, side by side, from navigation start | %.1f ms | %.1f ms | %.2fx | %s |\n", $2, $3, ratio, target
-            printf "| the form alone, without the script, vs bare page | the same runs, the snippet shown without the generator | %.1f ms | %.1f ms | %.2fx | - |\n", $4, $3, $4 / $3
+            ratio = $2 / $4
+            target = engine ~ /^(Chrome|firefox)/ ? (ratio <= 1.15 ? "<= 1.15x: holds" : "<= 1.15x: MISSED") : "-"
+            printf "| ready to generate vs the form alone, without the script | median of 21, side by side, from navigation start; the form shows the snippet without the generator | %.1f ms | %.1f ms | %.2fx | %s |\n", $2, $4, ratio, target
+            printf "| ready to generate vs bare page with one Chinese label | the same runs | %.1f ms | %.1f ms | %.2fx | - |\n", $2, $3, $2 / $3
         }
         /^[0-9]+,/ {
             speedup = $4 / $3

@@ -1,6 +1,6 @@
 // The page in one engine (BREVANTA_ENGINE, as for the tests): how long until it
-// can generate, against a bare page with one Chinese label, measured side by
-// side with the page's form alone, without its script; and one click at 0, 1k,
+// can generate, against the page's form alone, without its script, and a bare
+// page with one Chinese label, all measured side by side; and one click at 0, 1k,
 // 10k and 100k snippets, the frame that shows it included, against a <textarea>
 // of the same size and font whose whole value is set on each click. Prints CSV
 // lines.
