@@ -37,6 +37,8 @@ done
 [ -n "${XAUTHORITY:-}" ] && [ -f "$XAUTHORITY" ] && binds+=("$(dirname "$(realpath "$XAUTHORITY")")")
 [ -d /tmp/.X11-unix ] && binds+=(/tmp/.X11-unix)
 qemu=$root/usr/local/lib/brevanta/qemu-i386
+MOUNTS=$(dirname "$(realpath "${BASH_SOURCE[0]}")")/mounts.sh
+export MOUNTS
 [ -x "$qemu" ] || { echo "i386-run.sh: $root has no $qemu" >&2; exit 2; }
 
 # Inside the new mount namespace: mounts, the format when asked, then chroot.
@@ -46,22 +48,18 @@ inside='
     root=$1 format=$2 qemu=$3 count=$4
     shift 4
     binfmt=/proc/sys/fs/binfmt_misc
-    mounted=()
+    source "$MOUNTS"
+    unset MOUNTS
     undo() {
         if [ -n "${registered:-}" ]; then echo -1 >"$registered" 2>/dev/null || true; fi
-        for ((i = ${#mounted[@]} - 1; i >= 0; --i)); do
-            umount -l "${mounted[i]}" 2>/dev/null || true
-        done
+        undo_mounts
     }
     trap undo EXIT
-    trap "exit 130" INT
-    trap "exit 143" TERM
-    trap "exit 129" HUP
-    mount -t proc proc "$root/proc" && mounted+=("$root/proc")
-    mount --rbind /dev "$root/dev" && mounted+=("$root/dev")
+    mount_for_run -t proc proc "$root/proc"
+    mount_for_run --rbind /dev "$root/dev"
     for ((i = 0; i < count; ++i)); do
         mkdir -p "$root$1"
-        mount --bind "$1" "$root$1" && mounted+=("$root$1")
+        mount_for_run --bind "$1" "$root$1"
         shift
     done
     if [ -n "$format" ]; then
@@ -72,7 +70,7 @@ inside='
             mount -t binfmt_misc binfmt_misc "$table"
         elif [ ! -e "$table/register" ]; then
             # The host'"'"'s table, mounted where only this namespace sees it.
-            mount -t binfmt_misc binfmt_misc "$table" && mounted+=("$table")
+            mount_for_run -t binfmt_misc binfmt_misc "$table"
         fi
         magic="\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00"
         mask="\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff"

@@ -39,25 +39,19 @@ done
 # private; the mounts are then undone on the way out.
 propagation=private
 mountpoint -q / || propagation=unchanged
-unshare --mount --pid --fork --kill-child --propagation "$propagation" bash -euc '
+MOUNTS=$ROOT/scripts/mounts.sh unshare --mount --pid --fork --kill-child --propagation "$propagation" bash -euc '
     root=$1 count=$2
     shift 2
     environment=("${@:1:count}")
     shift "$count"
-    mounted=()
-    undo() {
-        for ((i = ${#mounted[@]} - 1; i >= 0; --i)); do
-            umount -l "${mounted[i]}" 2>/dev/null || true
-        done
-    }
-    trap undo EXIT
-    trap "exit 130" INT
-    trap "exit 143" TERM
-    mount -t proc proc "$root/proc" && mounted+=("$root/proc")
-    mount -t sysfs sysfs "$root/sys" && mounted+=("$root/sys")
-    mount --rbind /dev "$root/dev" && mounted+=("$root/dev")
-    mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm" && mounted+=("$root/dev/shm")
-    mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/tmp" && mounted+=("$root/tmp")
+    source "$MOUNTS"
+    unset MOUNTS
+    trap undo_mounts EXIT
+    mount_for_run -t proc proc "$root/proc"
+    mount_for_run -t sysfs sysfs "$root/sys"
+    mount_for_run --rbind /dev "$root/dev"
+    mount_for_run -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
+    mount_for_run -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/tmp"
     code=0
     chroot "$root" env -i "${environment[@]}" \
         bash -lc "cd /root/project && exec scripts/test.sh \"\$@\"" test.sh "$@" </dev/null || code=$?
