@@ -362,9 +362,9 @@ describe('fonts', () => {
 
     it('draws its first frame, and fits the fonts in it, only once the page is parsed', { skip: engine === 'chromium' ? false : 'Chromium alone holds frames back for an expected element' }, async () => {
         // A page whose parsing goes on after the script, long enough for frames
-        // to fall due before it ends.
+        // to fall due before its last element.
         const delay = 'const until = performance.now() + 100; while (performance.now() < until);';
-        const copy = pageCopyWithScript(delay, { where: '</body>' });
+        const copy = pageCopyWithScript(delay, { where: '<span id="end-of-page"' });
         try {
             const slow = await browser.open(copy.url, () => {
                 requestAnimationFrame(() => {
