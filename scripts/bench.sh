@@ -69,7 +69,7 @@ wine32_bench() {
 wine32_results=
 if [ "$root_ready" = 1 ]; then
     export root windows32
-    wine32_results=$(in_x_server 1024x768x24 bash -c "$(declare -f i386_wine_in wine32_bench); wine32_bench" | tr -d '\r')
+    wine32_results=$(in_x_server 1024x768x24 bash -c "$(declare -f remove_tree i386_wine_in wine32_bench); wine32_bench" | tr -d '\r')
 fi
 
 echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/{print $2; exit}' /proc/cpuinfo), $(free -g | awk '/Mem:/{print $2}') GiB; $(date -u +%Y-%m-%d)"
