@@ -30,11 +30,21 @@ void CodeView::setCode(std::string code)
     int top = 0;
     bool redrawn = false;
     if (code.starts_with(m_code)) {
-        // Only the new text goes in, at the end, where the caret then shows it. It
-        // starts on the last line shown, which a final line end leaves empty.
+        // Only the new text goes in, at the end. It starts on the last line shown,
+        // which a final line end leaves empty.
         top = static_cast<int>(SendMessageW(m_edit, EM_GETLINECOUNT, 0, 0)) - 1;
-        const std::wstring tail =
-            m_shown.append(utf16(std::string_view(code).substr(m_code.size())));
+        std::wstring tail = m_shown.append(utf16(std::string_view(code).substr(m_code.size())));
+        auto at = static_cast<WPARAM>(GetWindowTextLengthW(m_edit));
+        // The control scrolls to show the caret, which ends where the inserted
+        // text does. Where both end with a line end, the same text results from
+        // putting the tail's line end first and inserting it before the old one:
+        // the caret then ends with the snippet's last line, which the control
+        // scrolls to the bottom as the rule has it, with no second scroll.
+        if (at >= 2 && m_code.ends_with("\r\n") && tail.ends_with(L"\r\n")) {
+            tail.insert(0, L"\r\n");
+            tail.resize(tail.size() - 2);
+            at -= 2;
+        }
         DWORD start = 0;
         DWORD end = 0;
         SendMessageW(m_edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
@@ -44,8 +54,7 @@ void CodeView::setCode(std::string code)
         if (redrawn) {
             SetWindowRedraw(m_edit, FALSE);
         }
-        const int length = GetWindowTextLengthW(m_edit);
-        SendMessageW(m_edit, EM_SETSEL, static_cast<WPARAM>(length), length);
+        SendMessageW(m_edit, EM_SETSEL, at, static_cast<LPARAM>(at));
         SendMessageW(m_edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(tail.c_str()));
         if (redrawn) {
             SendMessageW(m_edit, EM_SETSEL, start, static_cast<LPARAM>(end));
