@@ -19,6 +19,9 @@ wineboot --init
 # not find where Debian puts them.
 cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
+# Windows' classic caption, 18 px at 96 DPI (in twips), which Wine 10 made
+# 25 px: the window tests know the outer size for this frame.
+wine reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v CaptionHeight /d -270 /f >/dev/null
 # A desktop of Wine's own inside the X display, as large as the DPI makes a
 # 1024 x 768 screen: Wine draws the windows' frames and title bars as Windows
 # does, with no window manager needed.
