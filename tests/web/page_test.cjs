@@ -55,14 +55,22 @@ async function typeInto(page, id, text) {
 }
 
 // Sets the text boxes' values as a paste would, for texts no keyboard types.
+// The text boxes and what a case types into them.
+function namesOf(c) {
+    return [['编辑框1', c.button], ['编辑框2', c.function], ['编辑框4', c.scene]];
+}
+
+// Runs in the page, or in a page copy's own script.
+function fillNames(names) {
+    for (const [id, value] of names) {
+        const input = document.getElementById(id);
+        input.value = value;
+        input.dispatchEvent(new Event('input', { bubbles: true }));
+    }
+}
+
 function setNames(page, c) {
-    return page.evaluate((names) => {
-        for (const [id, value] of names) {
-            const input = document.getElementById(id);
-            input.value = value;
-            input.dispatchEvent(new Event('input', { bubbles: true }));
-        }
-    }, [['编辑框1', c.button], ['编辑框2', c.function], ['编辑框4', c.scene]]);
+    return page.evaluate(fillNames, namesOf(c));
 }
 
 // Picks an item of the list with a script.
@@ -653,8 +661,7 @@ describe('console', () => {
             // says so: WebKit writes its console out only outside its WebDriver.
             const done = 'brevanta: clicked';
             const copy = pageCopyWithScript(`addEventListener('load', () => {
-                const names = ${JSON.stringify([['编辑框1', c.button], ['编辑框2', c.function], ['编辑框4', c.scene]])};
-                for (const [id, value] of names) document.getElementById(id).value = value;
+                (${fillNames})(${JSON.stringify(namesOf(c))});
                 document.getElementById('组合框1').value = ${JSON.stringify(c.items[0])};
                 document.getElementById('按钮1').click();
                 document.getElementById('按钮2').click();
