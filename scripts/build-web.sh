@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing and builds the page: DIR/brevanta.html (default
-# dist/web/), one file with everything inside, to open from disk or put on any
-# static host. Usage: scripts/build-web.sh [DIR]
+# Installs what is missing and builds the page from a clean build:
+# OUT/brevanta-LABEL.html (LABEL: the version, by default), one file with
+# everything inside, to open from disk or put on any static host.
+# Usage: scripts/build-web.sh OUT [LABEL]
+set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-out=${1:-$ROOT/dist/web}
+out=$(realpath -m "${1:?usage: build-web.sh OUT [LABEL]}")
 install_missing "${WEB_BUILD_PACKAGES[@]}"
-dir=$BUILD_DIR-web-release
-build_web_in "$dir" -DBUILD_TESTING=OFF >/dev/null
+release_environment
+label=${2:-$(release_version)}
+clean_build page-release
 mkdir -p "$out"
-cp "$dir/brevanta.html" "$out/brevanta.html"
-echo "$out/brevanta.html: $(stat -c %s "$out/brevanta.html") bytes"
+cp "$(preset_dir page-release)/brevanta.html" "$out/brevanta-$label.html"
+echo "$out/brevanta-$label.html: $(stat -c %s "$out/brevanta-$label.html") bytes"

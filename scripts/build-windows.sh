@@ -1,17 +1,45 @@
 #!/usr/bin/env bash
-# Installs what is missing and builds the Windows programs on Linux with
-# MinGW-w64: DIR/x86_64/brevanta.exe, DIR/i686/brevanta.exe and the installer
-# DIR/brevanta-VERSION-x86_64-setup.exe. Usage: scripts/build-windows.sh [DIR]
+# Installs what is missing and builds the Windows downloads from clean builds,
+# with MinGW-w64 and NSIS, so that the same sources give the same bytes:
+#   OUT/brevanta-LABEL-setup.exe              the installer, for 32-bit and 64-bit Windows
+#   OUT/brevanta-LABEL-windows-x86_64.zip     the 64-bit program, portable
+#   OUT/brevanta-LABEL-windows-i686.zip       the 32-bit program, portable
+# Each zip holds one folder with the program, the licence and the third-party
+# notices. LABEL is the version, by default. Usage: scripts/build-windows.sh OUT [LABEL]
+set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-dist=$(realpath -m "${1:-$ROOT/dist}")
+out=$(realpath -m "${1:?usage: build-windows.sh OUT [LABEL]}")
 install_missing "${WINDOWS_BUILD_PACKAGES[@]}"
+release_environment
+version=$(release_version)
+label=${2:-$version}
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+mkdir -p "$out"
+
+# Windows' own text files: CR LF, which Notepad on Windows 7 needs.
+crlf() { sed 's/\r*$/\r/' "$1" >"$2"; }
+crlf "$ROOT/LICENSE" "$stage/LICENSE.txt"
+crlf "$ROOT/resources/notices/windows.txt" "$stage/THIRD-PARTY-NOTICES.txt"
+
 for machine in x86_64 i686; do
-    dir=$ROOT/build-windows-$machine-release
-    BREVANTA_BUILD_TYPE=Release build_in "windows-$machine" "$dir" -DBUILD_TESTING=OFF >/dev/null
-    mkdir -p "$dist/$machine"
-    cp "$dir/app/windows/brevanta.exe" "$dist/$machine/brevanta.exe"
+    clean_build "windows-$machine-release"
+    folder=brevanta-$label-windows-$machine
+    mkdir "$stage/$folder"
+    cp "$(preset_dir "windows-$machine-release")/app/windows/brevanta.exe" "$stage/$folder/"
+    cp "$stage/LICENSE.txt" "$stage/THIRD-PARTY-NOTICES.txt" "$stage/$folder/"
+    chmod 644 "$stage/$folder"/*
+    touch -d "@$SOURCE_DATE_EPOCH" "$stage/$folder"/*
+    rm -f "$out/$folder.zip"
+    # No extra fields (owners, Unix times), no folder entries, in a fixed order.
+    (cd "$stage" && find "$folder" -type f | sort | zip -q -X -D -9 "$out/$folder.zip" -@)
 done
-cp "$ROOT"/build-windows-x86_64-release/brevanta-*-setup.exe "$dist/"
-echo "Wrote:"
-(cd "$dist" && find . -type f | sort | sed 's|^\./|  '"$dist"'/|')
+
+makensis -V2 -DVERSION="$version" -DOUTFILE="$out/brevanta-$label-setup.exe" \
+    -DX86_64="$stage/brevanta-$label-windows-x86_64/brevanta.exe" \
+    -DI686="$stage/brevanta-$label-windows-i686/brevanta.exe" \
+    -DICON="$ROOT/resources/brevanta.ico" \
+    -DLICENSE="$stage/LICENSE.txt" -DNOTICES="$stage/THIRD-PARTY-NOTICES.txt" \
+    "$ROOT/resources/brevanta.nsi"
+ls -1 "$out/brevanta-$label-setup.exe" "$out/brevanta-$label-windows-"*.zip

@@ -1,46 +1,45 @@
-# Shared by the scripts in this folder: installs what is missing, then builds.
-# Sourced, not run.
-
-set -euo pipefail
+# Shared by the scripts in this folder: the packages each needs, and helpers to
+# install them, to build with a preset, and to run in an X server. Sourced, not
+# run; it sets no shell options and no traps of its caller's.
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-BUILD_DIR=${BREVANTA_BUILD_DIR:-$ROOT/build}
 
-# Debian and Ubuntu package names, by what needs them.
+# Debian package names, by what needs them.
 # Building the program: a compiler, CMake, Ninja and Qt's Widgets.
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev)
 # Running it: Qt's X11 and Wayland platform plugins and a Chinese font.
 RUN_PACKAGES=(qt6-qpa-plugins qt6-wayland fonts-noto-cjk)
 # The tests: GoogleTest, and nlohmann/json and jq, which read the table of
 # expectations; X and Wayland sessions driven from outside; the install, package
-# and Windows resource checks; the fuzzer (clang with its runtime).
+# and reproducibility checks; the fuzzer (clang with its runtime).
 TEST_PACKAGES=(
     libgtest-dev nlohmann-json3-dev
     jq xvfb xauth xdotool xclip x11-utils x11-xserver-utils openbox wmctrl
     weston wl-clipboard
-    desktop-file-utils appstream dpkg-dev file lintian
+    desktop-file-utils appstream dpkg-dev file lintian git diffoscope-minimal
     clang libclang-rt-dev
 )
-# Building the Windows programs: MinGW-w64 for both machines, and NSIS for the
-# installer.
-WINDOWS_BUILD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix nsis)
-# Testing them under Wine: 64-bit Wine with its own fonts, Chinese text through
-# fontconfig's font, GoogleTest's sources, and the tools that read the programs.
+# The Debian package: the program's build, and what CPack needs to make it.
+DEB_PACKAGES=("${BUILD_PACKAGES[@]}" dpkg-dev file git)
+# Building the Windows programs, their installer and their zips: MinGW-w64 for
+# both machines, NSIS, zip, and git, which gives the build its time.
+WINDOWS_BUILD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix nsis zip git)
+# Testing them under Wine: 64-bit Wine with its own fonts, which runs the 32-bit
+# program too (scripts/wine-i386-dlls.sh fetches its 32-bit DLLs); Chinese text
+# through fontconfig's font; GoogleTest's sources; the tools that read the
+# programs, unpack the zips and drive the installer's pages.
 WINDOWS_TEST_PACKAGES=(
     wine wine64 fonts-wine fontconfig fonts-noto-cjk googletest nlohmann-json3-dev icoutils
-    binutils-mingw-w64-x86-64 xvfb xauth
+    binutils-mingw-w64-x86-64 xvfb xauth xdotool openbox unzip jq diffoscope-minimal
 )
-# The i386 root in which 32-bit Wine runs the 32-bit program: debootstrap, and
-# zstd for its cached tarball. qemu-user is Debian's own where it is version 10
-# or later (Debian 13), which scripts/i386-root.sh installs; elsewhere it comes
-# from bookworm-backports, fetched into the cache rather than installed.
-I386_ROOT_PACKAGES=(debootstrap zstd file)
-# Building the page: Emscripten (with Node, clang and binaryen).
-WEB_BUILD_PACKAGES=(cmake ninja-build emscripten)
+# Building the page: Emscripten (with Node, clang and binaryen), and git.
+WEB_BUILD_PACKAGES=(cmake ninja-build emscripten git)
 # Testing it in the three engine families: Chromium and Firefox ESR, driven from
 # Node by puppeteer-core, which npm installs from the lockfile in tests/web;
 # WebKitGTK's MiniBrowser through WebKitWebDriver, under Xvfb; a Chinese font.
 WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver xvfb xauth fonts-noto-cjk)
+# The release: the source tarball, and fresh Debian roots for the package.
+RELEASE_PACKAGES=(git xz-utils debootstrap)
 # The benchmarks: Google Benchmark, and an X server for the start-up times.
 BENCH_PACKAGES=(libbenchmark-dev nlohmann-json3-dev jq xvfb xauth xdotool)
 # Screenshots of the window with a window manager's frame.
@@ -50,8 +49,7 @@ ICON_PACKAGES=(librsvg2-bin imagemagick)
 
 # Installs those of the given packages that are not installed yet.
 install_missing() {
-    local missing=()
-    local pkg
+    local missing=() pkg
     for pkg in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$pkg")
@@ -87,19 +85,52 @@ install_web_test_modules() {
     fi
 }
 
-# Configures with one of CMakePresets.json's presets into a folder, and builds.
+# The folder that a preset of CMakePresets.json builds in: build-PRESET.
+preset_dir() { echo "$ROOT/build-$1"; }
+
+# Configures with a preset of CMakePresets.json, in its own folder, and builds.
 # Extra arguments go to CMake's configure step, e.g.
-# -DCMAKE_COMPILE_WARNING_AS_ERROR=ON; BREVANTA_BUILD_TYPE sets the build type.
-# Usage: build_in PRESET DIR [ARGUMENT]...
-build_in() {
-    local preset=$1 dir=$2
-    shift 2
-    cmake -S "$ROOT" --preset "$preset" -B "$dir" \
-        ${BREVANTA_BUILD_TYPE:+-DCMAKE_BUILD_TYPE="$BREVANTA_BUILD_TYPE"} "$@"
-    cmake --build "$dir"
+# -DCMAKE_COMPILE_WARNING_AS_ERROR=ON. Usage: build PRESET [ARGUMENT]...
+build() {
+    local preset=$1
+    shift
+    cmake -S "$ROOT" --preset "$preset" "$@"
+    cmake --build "$(preset_dir "$preset")"
 }
 
-build() { build_in default "$BUILD_DIR" "$@"; }
+# The time the sources were last changed, for SOURCE_DATE_EPOCH: the commit's,
+# from git, or from the source tarball, into which git archive writes it.
+source_date_epoch() {
+    local stamp
+    stamp=$(cat "$ROOT/resources/source-date")
+    if [[ $stamp =~ ^[0-9]+$ ]]; then
+        echo "$stamp"
+    elif git -C "$ROOT" rev-parse --git-dir >/dev/null 2>&1; then
+        git -C "$ROOT" log -1 --format=%ct
+    else
+        echo "$ROOT is neither a git checkout nor a source tarball: set SOURCE_DATE_EPOCH" >&2
+        return 1
+    fi
+}
+
+# What a release build depends on, made the same for every caller: its umask,
+# time zone and locale, and the time it gives what it makes.
+release_environment() {
+    umask 022
+    unset LANGUAGE
+    SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(source_date_epoch)}
+    export TZ=UTC LC_ALL=C.UTF-8 SOURCE_DATE_EPOCH
+}
+
+# Builds with a preset as build does, but in a folder emptied first: nothing
+# of an earlier build, made at another time, is kept. Usage: clean_build PRESET
+clean_build() {
+    remove_tree "$(preset_dir "$1")"
+    build "$1" >/dev/null
+}
+
+# The version of the newest release in CHANGELOG.md.
+release_version() { cmake -DPRINT=VERSION -P "$ROOT/resources/changelog.cmake"; }
 
 # Removes the folder DIR and all in it, but never crosses into a mount: where a
 # killed run has left something mounted inside, it says so and fails instead.
@@ -114,39 +145,12 @@ remove_tree() {
     rm -rf --one-file-system -- "$dir"
 }
 
-# Runs a command in an X server of its own, whose screen is SCREEN (for example
+# Runs a program in an X server of its own, whose screen is SCREEN (for example
 # "1024x768x24", with any further Xvfb options). The server never resets: it does
 # when its last client leaves, and a client that connects at that moment is
-# refused. Usage: in_x_server SCREEN COMMAND...
+# refused. Usage: in_x_server SCREEN PROGRAM [ARGUMENT]...
 in_x_server() {
     local screen=$1
     shift
     xvfb-run -a -s "-screen 0 $screen -noreset" "$@"
-}
-
-# A fresh Wine prefix at 96 DPI for the calling shell, gone with Wine's server
-# when that shell exits. Functions run under xvfb-run take it along with
-# declare -f.
-fresh_wine_prefix() {
-    prefix=$(mktemp -d)
-    trap 'wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
-    "$ROOT/tests/windows/wine-prefix.sh" "$prefix/wine" 96 >/dev/null 2>&1
-    export WINEPREFIX=$prefix/wine WINEDEBUG=-all
-}
-
-# 32-bit Wine in the i386 root ROOT that scripts/i386-root.sh builds, in a fresh
-# copy, named NAME, of the root's own prefix at 96 DPI, with DIR at its own path
-# inside. Sets the command in the array i386_wine. Usage: i386_wine_in ROOT NAME DIR
-i386_wine_in() {
-    local root=$1 name=$2 dir=$3
-    remove_tree "$root/root/$name"
-    cp -a "$root/root/wine-96" "$root/root/$name"
-    i386_wine=("$ROOT/scripts/i386-run.sh" "$root" --bind "$dir" -- env WINEPREFIX="/root/$name" WINEDEBUG=-all wine)
-}
-
-# Builds the page, optimized, into a folder; extra arguments go to CMake.
-build_web_in() {
-    local dir=$1
-    shift
-    build_in page "$dir" "$@"
 }

@@ -1,23 +1,29 @@
-; The Windows installer: the 64-bit program for the current user, with no
-; administrator rights, a Start menu shortcut, an entry in Apps & features and an
-; uninstaller that removes everything it installed. /S installs and uninstalls
-; silently.
+; The Windows installer, one for 32-bit and 64-bit Windows alike: a 32-bit
+; installer that puts the 64-bit program on 64-bit x86 Windows and the 32-bit
+; one everywhere else, for the current user, with no administrator rights, a
+; Start menu shortcut, an entry in Apps & features and an uninstaller that
+; removes everything it installed. /S installs and uninstalls silently.
+;
+; scripts/build-windows.sh runs makensis with these defined: VERSION, X86_64
+; and I686 (the two programs), ICON, LICENSE, NOTICES and OUTFILE.
 Unicode true
-Target amd64-unicode
 !include "FileFunc.nsh"
+!include "LogicLib.nsh"
+!include "x64.nsh"
 ManifestDPIAware true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
+; The files keep no time of their own, so that every build has the same bytes.
+SetDateSave off
 
-!define NAME "@PROJECT_NAME@"
-!define VERSION "@PROJECT_VERSION@"
+!define NAME "Brevanta"
 !define PUBLISHER "The Brevanta developers"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${NAME}"
 
 Name "${NAME} ${VERSION}"
-OutFile "@BREVANTA_INSTALLER@"
-Icon "@BREVANTA_ICO@"
-UninstallIcon "@BREVANTA_ICO@"
+OutFile "${OUTFILE}"
+Icon "${ICON}"
+UninstallIcon "${ICON}"
 InstallDir "$LOCALAPPDATA\Programs\${NAME}"
 LoadLanguageFile "${NSISDIR}\Contrib\Language files\SimpChinese.nlf"
 
@@ -29,7 +35,7 @@ VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileDescription" "${NAME} Setup"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "LegalCopyright" "Copyright 2026 ${PUBLISHER}, MIT License"
 
-LicenseData "@BREVANTA_LICENSE@"
+LicenseData "${LICENSE}"
 Page license
 Page directory
 Page instfiles
@@ -39,7 +45,14 @@ UninstPage instfiles
 Section
     SetShellVarContext current
     SetOutPath "$INSTDIR"
-    File "/oname=brevanta.exe" "@BREVANTA_EXE@"
+    ; ARM64 Windows runs 32-bit x86 programs on every version, 64-bit ones not.
+    ${If} ${IsNativeAMD64}
+        File "/oname=brevanta.exe" "${X86_64}"
+    ${Else}
+        File "/oname=brevanta.exe" "${I686}"
+    ${EndIf}
+    File "/oname=LICENSE.txt" "${LICENSE}"
+    File "/oname=THIRD-PARTY-NOTICES.txt" "${NOTICES}"
     WriteUninstaller "$INSTDIR\uninstall.exe"
     CreateShortcut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\brevanta.exe"
 
@@ -60,6 +73,8 @@ Section "Uninstall"
     SetShellVarContext current
     Delete "$SMPROGRAMS\${NAME}.lnk"
     Delete "$INSTDIR\brevanta.exe"
+    Delete "$INSTDIR\LICENSE.txt"
+    Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"

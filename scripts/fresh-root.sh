@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs a command in a fresh Debian root, as root: debootstrap's minbase of the
+# release SUITE for the machine ARCH (the host's, by default), with
+# ca-certificates, git and sudo, as a new machine has it, made for the command
+# and removed afterwards. Each folder given with --bind is there at its own
+# path; the command runs with an empty environment but for HOME, PATH and what
+# --env names, in new mount and PID namespaces that end with it, so that nothing
+# it mounts or starts outlives it. The packages that debootstrap and the
+# command's apt fetch are kept in the cache, for the next root.
+# Usage: scripts/fresh-root.sh [--arch ARCH] [--bind DIR]... [--env NAME=VALUE]... SUITE -- COMMAND...
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+usage="usage: fresh-root.sh [--arch ARCH] [--bind DIR]... [--env NAME=VALUE]... SUITE -- COMMAND..."
+arch=$(dpkg --print-architecture)
+binds=()
+environment=(HOME=/root USER=root LOGNAME=root SHELL=/bin/bash TERM=dumb
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
+while [ $# -gt 0 ]; do
+    case $1 in
+    --arch) arch=$2 && shift 2 ;;
+    --bind) binds+=("$(realpath "$2")") && shift 2 ;;
+    --env) environment+=("$2") && shift 2 ;;
+    --) shift && break ;;
+    -*) echo "$usage" >&2 && exit 2 ;;
+    *) suite=$1 && shift ;;
+    esac
+done
+[ -n "${suite:-}" ] && [ $# -gt 0 ] || { echo "$usage" >&2; exit 2; }
+[ "$(id -u)" = 0 ] || { echo "fresh-root.sh: debootstrap and chroot need root" >&2; exit 1; }
+install_missing debootstrap
+mirror=http://deb.debian.org/debian
+cache=${BREVANTA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brevanta}/debian-$suite-$arch
+mkdir -p "$cache/debootstrap" "$cache/apt"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/brevanta-$suite-$arch.XXXXXX")
+trap 'remove_tree "$work"' EXIT
+echo "Making a fresh $suite root for $arch in $work" >&2
+debootstrap --arch="$arch" --variant=minbase --include=ca-certificates,git,sudo \
+    --cache-dir="$cache/debootstrap" "$suite" "$work/root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
+    { tail -n 40 "$work/debootstrap.log" >&2; exit 1; }
+cp -L /etc/resolv.conf "$work/root/etc/resolv.conf"
+# A machine on this network trusts the certificate authorities that its
+# administrator added, as this one does.
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+    cp /usr/local/share/ca-certificates/*.crt "$work/root/usr/local/share/ca-certificates/"
+    chroot "$work/root" update-ca-certificates >/dev/null
+fi
+
+# Inside a chroot, / is no mount point and its propagation cannot be made
+# private; the mounts are then undone on the way out.
+propagation=private
+mountpoint -q / || propagation=unchanged
+code=0
+unshare --mount --pid --fork --kill-child --propagation "$propagation" \
+    "$ROOT/scripts/in-root.sh" "$work/root" "$cache/apt" "${#binds[@]}" "${binds[@]}" \
+    "${#environment[@]}" "${environment[@]}" "$@" </dev/null || code=$?
+exit "$code"

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Installs what is missing and builds the whole release of the version at the
+# top of CHANGELOG.md into dist/VERSION/: the source tarball, the Debian
+# package, the Windows installer and portable zips, the page, the release notes,
+# SHA256SUMS over all of them, and the winget manifest written from it. The same
+# commit gives the same bytes, from any clone, whatever the umask, time zone and
+# locale. A tree with uncommitted changes is refused; --snapshot builds it all
+# the same, named VERSION-snapshot-COMMIT. From the source tarball, where there
+# is no git, it builds every download but the tarball itself.
+# Check the result with scripts/verify-release.sh dist/VERSION.
+# Usage: scripts/release.sh [--snapshot]
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+snapshot=0
+case ${1:-} in
+--snapshot) snapshot=1 ;;
+'') ;;
+*) echo "usage: scripts/release.sh [--snapshot]" >&2 && exit 2 ;;
+esac
+install_missing "${RELEASE_PACKAGES[@]}"
+version=$(release_version)
+label=$version
+commit=
+if git -C "$ROOT" rev-parse --git-dir >/dev/null 2>&1; then
+    commit=$(git -C "$ROOT" rev-parse HEAD)
+    if [ -n "$(git -C "$ROOT" status --porcelain)" ]; then
+        if [ "$snapshot" = 0 ]; then
+            git -C "$ROOT" status --short >&2
+            echo "release.sh: the tree has uncommitted changes; commit them, or make a --snapshot" >&2
+            exit 1
+        fi
+        # What the tree holds now, as a commit that no branch points to.
+        commit=$(git -C "$ROOT" stash create)
+    fi
+    [ "$snapshot" = 0 ] || label=$version-snapshot-$(git -C "$ROOT" rev-parse --short=12 "$commit")
+    SOURCE_DATE_EPOCH=$(git -C "$ROOT" log -1 --format=%ct "$commit")
+    export SOURCE_DATE_EPOCH
+else
+    [ "$snapshot" = 0 ] || label=$version-snapshot
+    echo "Building from the source tarball: every download but the tarball itself" >&2
+fi
+release_environment
+
+dist=$ROOT/dist/$label
+remove_tree "$dist"
+mkdir -p "$dist"
+work=$(mktemp -d)
+trap 'remove_tree "$work"' EXIT
+
+if [ -n "$commit" ]; then
+    echo "=== The source" >&2
+    # xz with one thread: the same bytes whatever the number of cores.
+    git -C "$ROOT" archive --format=tar --prefix="brevanta-$label/" "$commit" |
+        xz -9 --threads=1 >"$dist/brevanta-$label.tar.xz"
+fi
+
+echo "=== The Debian package" >&2
+# Built on Debian 12, it installs on 12 and on 13; built on 13, on 13 only.
+if [ "$(. /etc/os-release && echo "${ID:-} ${VERSION_ID:-}")" = "debian 12" ]; then
+    "$ROOT/scripts/build-deb.sh" "$dist" "$label" >/dev/null
+else
+    mkdir "$work/source"
+    if [ -n "$commit" ]; then
+        tar -C "$work/source" --strip-components=1 -xJf "$dist/brevanta-$label.tar.xz"
+    else
+        tar -C "$ROOT" --exclude='./build-*' --exclude=./dist -cf - . | tar -C "$work/source" -xf -
+    fi
+    "$ROOT/scripts/fresh-root.sh" --bind "$work" --bind "$dist" \
+        --env "SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH" bookworm -- \
+        "$work/source/scripts/build-deb.sh" "$dist" "$label" >/dev/null
+fi
+
+echo "=== The Windows installer and programs" >&2
+"$ROOT/scripts/build-windows.sh" "$dist" "$label" >/dev/null
+echo "=== The page" >&2
+"$ROOT/scripts/build-web.sh" "$dist" "$label" >/dev/null
+cmake -DNOTES="$dist/brevanta-$label-release-notes.md" -P "$ROOT/resources/changelog.cmake"
+
+(cd "$dist" && sha256sum -- brevanta* >SHA256SUMS)
+"$ROOT/scripts/winget-manifest.sh" "$dist" "$version" "$label"
+echo "Wrote $dist:"
+(cd "$dist" && find . -type f | sort | sed 's|^\./|  |')
