@@ -2,7 +2,8 @@
 # The inside of scripts/fresh-root.sh, in its new mount and PID namespaces:
 # mounts what a system needs into the root, and the folders to share, runs the
 # command there with chroot, and undoes the mounts, the last first, however it
-# ends. Usage: in-root.sh ROOT APT_CACHE N DIR... M NAME=VALUE... COMMAND...
+# ends. APT_CACHE, where not empty, is the folder of the root's downloaded
+# packages. Usage: in-root.sh ROOT APT_CACHE N DIR... M NAME=VALUE... COMMAND...
 set -euo pipefail
 
 root=$1 apt_cache=$2 count=$3
@@ -29,7 +30,7 @@ mount_at -t sysfs sysfs "$root/sys"
 mount_at --rbind /dev "$root/dev"
 mount_at -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
 mount_at -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/tmp"
-mount_at --bind "$apt_cache" "$root/var/cache/apt/archives"
+[ -z "$apt_cache" ] || mount_at --bind "$apt_cache" "$root/var/cache/apt/archives"
 for dir in "${binds[@]}"; do
     mkdir -p "$root$dir"
     mount_at --bind "$dir" "$root$dir"

@@ -1,74 +1,83 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test headless, in four parts:
 # the Linux program's; the page's, built with Emscripten and run in Chromium,
-# Firefox ESR and WebKitGTK; and the Windows programs', built with MinGW-w64 and
-# run under Wine, the 32-bit one under 32-bit Wine in an i386 Debian root,
-# through qemu-user. Every part runs to its end, whatever the others did; then
-# each part's failures are listed, and the exit status is 1 if any part failed.
+# Firefox ESR and WebKitGTK; and the two Windows programs', built with MinGW-w64
+# and run under the host's own 64-bit Wine, the 32-bit one in WoW64 mode (or,
+# with Debian 12's Wine 8, under 32-bit Wine in an i386 root). Every
+# part runs to its end, whatever the others did; then each part's failures are
+# listed, and the exit status is 1 if any part failed. Each part builds with its
+# preset, in the preset's own folder (build-linux, build-page, build-windows-*).
 # Arguments are passed to CMake's configure step. BREVANTA_WEB=0 leaves the page
-# out, BREVANTA_WINDOWS=0 the Windows programs, BREVANTA_I386=0 the 32-bit one.
+# out, BREVANTA_WINDOWS=0 the Windows programs, BREVANTA_I386=0 the 32-bit one;
+# BREVANTA_LINUX_PRESET=sanitize tests the Linux program built with the sanitizers.
+set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-web=${BREVANTA_WEB:-1}
-windows=${BREVANTA_WINDOWS:-1}
-i386=$windows
-[ "${BREVANTA_I386:-1}" = 1 ] || i386=0
-packages=("${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
-if [ "$web" = 1 ]; then
+with_web=${BREVANTA_WEB:-1}
+with_windows=${BREVANTA_WINDOWS:-1}
+with_i386=$with_windows
+[ "${BREVANTA_I386:-1}" = 1 ] || with_i386=0
+linux_preset=${BREVANTA_LINUX_PRESET:-linux}
+packages=("${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${DEB_PACKAGES[@]}")
+if [ "$with_web" = 1 ]; then
     packages+=("${WEB_BUILD_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" $(npm_package))
 fi
-if [ "$windows" = 1 ]; then
+if [ "$with_windows" = 1 ]; then
     packages+=("${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}")
-fi
-if [ "$i386" = 1 ]; then
-    packages+=("${I386_ROOT_PACKAGES[@]}")
 fi
 install_missing "${packages[@]}"
 
-# Each part builds into a folder of its own and runs its tests there.
-linux() {
-    build -DBUILD_TESTING=ON "$@"
-    # Used only when built with -DBREVANTA_SANITIZE=ON.
+# Each part builds into its preset's folder and runs its tests there.
+test_linux() {
+    build "$linux_preset" "$@"
+    # Used only when built with the sanitizers.
     export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
-    QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD_DIR" --output-on-failure --no-tests=error \
-        -j "$(nproc)"
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$(preset_dir "$linux_preset")" --output-on-failure \
+        --no-tests=error -j "$(nproc)"
 }
-page() {
-    install_web_test_modules "$BUILD_DIR-web/npm"
-    build_web_in "$BUILD_DIR-web" -DBUILD_TESTING=ON "$@"
-    ctest --test-dir "$BUILD_DIR-web" --output-on-failure --no-tests=error -j "$(nproc)"
+test_page() {
+    install_web_test_modules "$(preset_dir page)/npm"
+    build page "$@"
+    ctest --test-dir "$(preset_dir page)" --output-on-failure --no-tests=error -j "$(nproc)"
 }
-windows() {
-    local machine=$1 dir=$BUILD_DIR-windows-$1
+# Both Windows programs run under the host's Wine, the 32-bit one in WoW64
+# mode, which scripts/wine-wow64.sh makes ready; a 32-bit Windows, for the
+# installer's 32-bit branch and where the host's Wine carries no window in WoW64
+# mode, is Debian's 32-bit Wine in an i386 root, which scripts/i386-root.sh
+# builds. Where either cannot be, it says why, and the tests that need it are
+# reported as skipped with the reason.
+test_windows() {
+    local machine=$1
     shift
-    local options=()
-    if [ "$machine" = i686 ]; then
-        # Built once and cached; where it cannot be, its tests say why.
-        local code=0 reason
-        reason=$("$ROOT/scripts/i386-root.sh" "$dir/i386-root") || code=$?
-        if [ "$code" = 0 ]; then
-            options=(-DBREVANTA_I386_ROOT="$dir/i386-root")
-        elif [ "$code" = 77 ]; then
-            options=(-DBREVANTA_I386_ROOT= -DBREVANTA_I386_SKIPPED="${reason#Skipped: }")
-        else
-            echo "$reason" >&2
-            return "$code"
-        fi
-    fi
-    build_in "windows-$machine" "$dir" "${options[@]}" "$@"
+    local code=0 found
+    found=$("$ROOT/scripts/wine-wow64.sh") || code=$?
+    case $code in
+    0) set -- -DBREVANTA_WINE_WOW64="$found" "$@" ;;
+    77) set -- -DBREVANTA_WINE_WOW64= -DBREVANTA_WINE_WOW64_SKIPPED="${found#Skipped: }" "$@" ;;
+    *) return "$code" ;;
+    esac
+    code=0
+    found=$("$ROOT/scripts/i386-root.sh") || code=$?
+    case $code in
+    0) set -- -DBREVANTA_I386_ROOT="$found" "$@" ;;
+    77) set -- -DBREVANTA_I386_ROOT= -DBREVANTA_I386_ROOT_SKIPPED="${found#Skipped: }" "$@" ;;
+    *) return "$code" ;;
+    esac
+    build "windows-$machine" "$@"
     # Each test that runs Wine starts an X server of its own.
-    ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$(nproc)"
+    ctest --test-dir "$(preset_dir "windows-$machine")" --output-on-failure --no-tests=error -j "$(nproc)"
 }
 
 # Runs a part, in a shell of its own that stops at its first error, and keeps
-# what it says of the part. Usage: part NAME BUILD_DIR COMMAND...
+# what it says of the part. Usage: part NAME PRESET COMMAND...
 summary=()
 failed=0
 part() {
-    local name=$1 dir=$2 code=0
+    local name=$1 log code=0
+    log=$(preset_dir "$2")/Testing/Temporary/LastTestsFailed.log
     shift 2
     echo "=== $name"
-    rm -f "$dir/Testing/Temporary/LastTestsFailed.log"
+    rm -f "$log"
     # Not "|| code=$?": that would turn off set -e inside.
     set +e
     (
@@ -82,7 +91,6 @@ part() {
         return
     fi
     failed=1
-    local log=$dir/Testing/Temporary/LastTestsFailed.log
     if [ -s "$log" ]; then
         summary+=("$name: failed: $(cut -d: -f2- "$log" | paste -sd' ')")
     else
@@ -90,10 +98,10 @@ part() {
     fi
 }
 
-part "Linux" "$BUILD_DIR" linux "$@"
-[ "$web" = 0 ] || part "Page" "$BUILD_DIR-web" page "$@"
-[ "$windows" = 0 ] || part "Windows, 64-bit" "$BUILD_DIR-windows-x86_64" windows x86_64 "$@"
-[ "$i386" = 0 ] || part "Windows, 32-bit" "$BUILD_DIR-windows-i686" windows i686 "$@"
+part "Linux" "$linux_preset" test_linux "$@"
+[ "$with_web" = 0 ] || part "Page" page test_page "$@"
+[ "$with_windows" = 0 ] || part "Windows, 64-bit" windows-x86_64 test_windows x86_64 "$@"
+[ "$with_i386" = 0 ] || part "Windows, 32-bit" windows-i686 test_windows i686 "$@"
 
 echo "=== Summary"
 printf '%s\n' "${summary[@]}"

@@ -12,6 +12,7 @@
 #include <initguid.h>
 #include <oleacc.h>
 #include <string>
+#include <string_view>
 
 using namespace wintest;
 using expectations::table;
@@ -631,6 +632,49 @@ struct Process
         return static_cast<long>(code);
     }
 };
+
+// The machine a process runs as, and the machine of the system under it, as
+// IsWow64Process2 gives them (Windows 10 1709 and later, and Wine).
+struct Machines
+{
+    USHORT process = 0xffff;
+    USHORT native = 0xffff;
+};
+Machines machinesOf(HANDLE process)
+{
+    using IsWow64Process2 = BOOL(WINAPI *)(HANDLE, USHORT *, USHORT *);
+    const auto query = reinterpret_cast<IsWow64Process2>(reinterpret_cast<void *>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "IsWow64Process2")));
+    Machines machines;
+    if (query == nullptr || !query(process, &machines.process, &machines.native)) {
+        ADD_FAILURE() << "IsWow64Process2 gives no answer";
+    }
+    return machines;
+}
+
+// The Windows under the suite, as its runner names it in
+// BREVANTA_EXPECTED_WINDOWS: "64-bit" or "32-bit". On 64-bit Windows the
+// 32-bit program runs as 32-bit code in WoW64, as most of its users run it,
+// and the 64-bit one natively; on 32-bit Windows, the 32-bit one natively. A
+// run that fell back to any other Windows fails here.
+TEST(Program, runsAsTheMachineItWasBuiltFor)
+{
+    const char *windows = std::getenv("BREVANTA_EXPECTED_WINDOWS");
+    ASSERT_NE(windows, nullptr) << "BREVANTA_EXPECTED_WINDOWS names no Windows";
+    const bool windows64 = std::string_view(windows) == "64-bit";
+    ASSERT_TRUE(windows64 || std::string_view(windows) == "32-bit") << windows;
+    const USHORT native = windows64 ? IMAGE_FILE_MACHINE_AMD64 : IMAGE_FILE_MACHINE_I386;
+    const USHORT wow64 = sizeof(void *) == 4 && windows64 ? IMAGE_FILE_MACHINE_I386
+                                                           : IMAGE_FILE_MACHINE_UNKNOWN;
+    const Machines tests = machinesOf(GetCurrentProcess());
+    EXPECT_EQ(tests.process, wow64);
+    EXPECT_EQ(tests.native, native);
+    Process brevanta;
+    ASSERT_NE(brevanta.window, nullptr);
+    const Machines program = machinesOf(brevanta.info.hProcess);
+    EXPECT_EQ(program.process, wow64);
+    EXPECT_EQ(program.native, native);
+}
 
 TEST(Program, exitButtonEndsItWithExitCodeZero)
 {

@@ -3,14 +3,17 @@
 # the system's user-interface fonts falling back to the installed Chinese font,
 # as a Chinese Windows does. That is this test setup's business: the program
 # needs no such setting on Windows.
-# Usage: wine-prefix.sh PREFIX DPI [ARCH], ARCH win64 (the default) or win32.
+# Each window is drawn in a desktop of Wine's own, one X window, as Windows draws
+# it; with "windows" as the third argument, each is an X window of its own
+# instead, for a window manager to frame and a test to find by its caption.
+# Usage: wine-prefix.sh PREFIX DPI [windows]
 set -euo pipefail
 
 prefix=$1
 dpi=$2
 rm -rf --one-file-system "$prefix"
 mkdir -p "$(dirname "$prefix")"
-export WINEPREFIX=$prefix WINEARCH=${3:-win64} WINEDEBUG=-all
+export WINEPREFIX=$prefix WINEDEBUG=-all
 # No Mono or Gecko to install: nothing here needs .NET or a browser engine.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
@@ -25,9 +28,11 @@ wine reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v CaptionHeight /d -270
 # A desktop of Wine's own inside the X display, as large as the DPI makes a
 # 1024 x 768 screen: Wine draws the windows' frames and title bars as Windows
 # does, with no window manager needed.
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default \
-    /d "$((1024 * dpi / 96))x$((768 * dpi / 96))" /f >/dev/null
+if [ "${3:-}" != windows ]; then
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default \
+        /d "$((1024 * dpi / 96))x$((768 * dpi / 96))" /f >/dev/null
+fi
 
 cjk=$(fc-match -f '%{file}' 'Noto Sans CJK SC:lang=zh-cn')
 [ -f "$cjk" ] || { echo "no Chinese font: install fonts-noto-cjk" >&2; exit 1; }

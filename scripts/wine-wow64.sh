@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Makes the host's own 64-bit Wine ready to run 32-bit Windows programs in
+# WoW64 mode, with no 32-bit Linux library and no root, and prints the folder
+# at which to point WINEDLLPATH.
+#
+# What Debian's 64-bit Wine lacks for it is its 32-bit Windows DLLs, which come
+# in libwine:i386; installing that would make the host multiarch (and wine32
+# there breaks wine). This downloads the package of the host's very version
+# instead, with apt state of its own, and unpacks its i386-windows folder into
+# the cache, once per version; runs that overlap take turns. Beside it goes the
+# host's own x86_64-unix folder: Wine looks for the Unix side of a DLL (the X11
+# driver's, say) in the folder it found the DLL in, and in WoW64 mode that is
+# the 64-bit one. The 32-bit code runs on the processor itself, as on Windows,
+# so the kernel must run 32-bit x86 code: this checks that it does.
+# Exit status 77, with the reason on standard output, where this cannot be.
+# Usage: scripts/wine-wow64.sh [--kernel-only], which checks the kernel alone.
+set -euo pipefail
+
+cannot() {
+    echo "Skipped: $*"
+    exit 77
+}
+
+# A 32-bit x86 program that exits with 42, if the kernel runs it.
+probe=$(mktemp -d)
+trap 'rm -rf "$probe"' EXIT
+printf '.globl _start\n_start:\nmovl $1, %%eax\nmovl $42, %%ebx\nint $0x80\n' >"$probe/exit.s"
+as --32 -o "$probe/exit.o" "$probe/exit.s" && ld -m elf_i386 -o "$probe/exit" "$probe/exit.o" ||
+    cannot "binutils cannot make the 32-bit probe program"
+code=0
+"$probe/exit" 2>/dev/null || code=$?
+[ "$code" = 42 ] || cannot "this kernel ($(uname -r)) runs no 32-bit x86 code"
+[ "${1:-}" != --kernel-only ] || exit 0
+
+version=$(dpkg-query -W -f='${Version}' libwine 2>/dev/null) || cannot "no Wine here (libwine is not installed)"
+[ "$(dpkg --print-architecture)" = amd64 ] || cannot "this is no amd64 machine"
+cache=${BREVANTA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brevanta}
+dlls=$cache/wine-$version-wow64
+unix=$(dpkg-query -L libwine | grep -m1 '/x86_64-unix$') || cannot "this Wine has no x86_64-unix folder"
+mkdir -p "$cache"
+exec 9>"$cache/lock"
+flock 9
+
+if [ ! -f "$dlls/i386-windows/ntdll.dll" ]; then
+    work=$probe
+    # The host's Debian release, from its own archive.
+    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    [ -n "$codename" ] || cannot "the release of this system is unknown (/etc/os-release)"
+    mkdir -p "$work/lists/partial" "$work/archives/partial"
+    {
+        echo "deb http://deb.debian.org/debian $codename main"
+        echo "deb http://deb.debian.org/debian $codename-updates main"
+        echo "deb http://deb.debian.org/debian-security $codename-security main"
+    } >"$work/sources"
+    apt=(-q -o Dir::Etc::SourceList="$work/sources" -o Dir::Etc::SourceParts=/dev/null
+        -o Dir::State::Lists="$work/lists" -o Dir::State::status=/dev/null -o Dir::Cache="$work"
+        -o APT::Architecture=i386 -o APT::Architectures=i386)
+    # As root, apt would fetch as its own user, who cannot write here.
+    [ "$(id -u)" != 0 ] || apt+=(-o APT::Sandbox::User=root)
+    apt-get "${apt[@]}" update >"$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
+    (cd "$work/archives" && apt-get "${apt[@]}" download "libwine=$version") >"$work/log" 2>&1 ||
+        cannot "libwine:i386 $version, the twin of this Wine, cannot be downloaded: $(tail -n 1 "$work/log")"
+    dpkg-deb -x "$work"/archives/libwine_*_i386.deb "$work/unpacked"
+    # Only this version's are kept: the others' Wine is gone.
+    find "$cache" -maxdepth 1 -name 'wine-*-wow64' -exec rm -rf {} +
+    mkdir -p "$dlls"
+    mv "$work/unpacked/usr/lib/i386-linux-gnu/wine/i386-windows" "$dlls/i386-windows"
+fi
+ln -sfn "$unix" "$dlls/x86_64-unix"
+echo "$dlls"
