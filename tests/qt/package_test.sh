@@ -1,27 +1,18 @@
 #!/usr/bin/env bash
-# Builds the Debian package twice from the same sources, in two build folders of
-# different names and depths, with the time of the last commit as the build
-# time; checks that the two packages are byte for byte the same and that lintian
-# finds neither errors nor warnings. Usage: package_test.sh SOURCE_DIR
+# Checks the Debian package that the release builds, as
+# tests/reproducible_test.sh left it in DIR: lintian finds neither errors nor
+# warnings, and it carries the licence and the changelog of this version.
+# Usage: package_test.sh DIR
 source "$(dirname "${BASH_SOURCE[0]}")/../testlib.sh"
 
-source_dir=$1
-
-SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null || date -u +%s)
-export SOURCE_DATE_EPOCH
-packages=()
-for build in "$work/one" "$work/two/deeper"; do
-    cmake -S "$source_dir" --preset default -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-        >"$work/log" 2>&1 || { cat "$work/log" >&2; fail "configure"; }
-    cmake --build "$build" >"$work/log" 2>&1 || { cat "$work/log" >&2; fail "build"; }
-    (cd "$build" && cpack -G DEB) >"$work/log" 2>&1 || { cat "$work/log" >&2; fail "cpack"; }
-    packages+=("$(echo "$build"/brevanta_*.deb)")
-done
-
-if ! cmp "${packages[@]}"; then
-    command -v diffoscope >/dev/null && diffoscope "${packages[@]}" | head -n 100 >&2
-    fail "two builds of the same sources gave different packages"
-fi
-lintian --fail-on error,warning --tag-display-limit 0 "${packages[0]}" ||
-    fail "lintian: $(lintian "${packages[0]}" 2>&1)"
+packages=("$1"/brevanta_*_amd64.deb)
+[ ${#packages[@]} = 1 ] && [ -f "${packages[0]}" ] || fail "not one package in $1"
+deb=${packages[0]}
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" || fail "lintian: $(lintian "$deb" 2>&1)"
+[ "$(dpkg-deb -f "$deb" Version)" = "$(table .version)" ] || fail "the package's version is not $(table .version)"
+dpkg-deb -x "$deb" "$work/unpacked"
+grep -q 'Permission is hereby granted' "$work/unpacked/usr/share/doc/brevanta/copyright" ||
+    fail "the copyright file holds no licence"
+zcat "$work/unpacked/usr/share/doc/brevanta/changelog.gz" | head -n 1 |
+    grep -qF "brevanta ($(table .version))" || fail "the changelog's entry is not this version's"
 echo "1 passed, 0 failed"
