@@ -77,5 +77,7 @@ Section "Uninstall"
     Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
+    ; Where this made the folder of per-user programs, it goes too, if empty.
+    RMDir "$LOCALAPPDATA\Programs"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

@@ -1,9 +1,11 @@
 # Shared by the shell tests; sourced, not run. Strict mode, a work folder that
 # goes on exit with any job left running, and the two helpers every test uses.
+# A test that needs more done on exit puts the command in at_exit.
 set -euo pipefail
 
 work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+at_exit=()
+trap '"${at_exit[@]}" 2>/dev/null; kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 
 fail() {
     echo "FAIL: $*" >&2
