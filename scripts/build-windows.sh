@@ -4,8 +4,9 @@
 #   OUT/brevanta-LABEL-setup.exe              the installer, for 32-bit and 64-bit Windows
 #   OUT/brevanta-LABEL-windows-x86_64.zip     the 64-bit program, portable
 #   OUT/brevanta-LABEL-windows-i686.zip       the 32-bit program, portable
-# Each zip holds one folder with the program, the licence and the third-party
-# notices. LABEL is the version, by default. Usage: scripts/build-windows.sh OUT [LABEL]
+# Each zip holds one folder, brevanta-VERSION-windows-MACHINE, with the program,
+# the licence and the third-party notices. LABEL is the version, by default.
+# Usage: scripts/build-windows.sh OUT [LABEL]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -25,20 +26,21 @@ crlf "$ROOT/resources/notices/windows.txt" "$stage/THIRD-PARTY-NOTICES.txt"
 
 for machine in x86_64 i686; do
     clean_build "windows-$machine-release"
-    folder=brevanta-$label-windows-$machine
+    folder=brevanta-$version-windows-$machine
     mkdir "$stage/$folder"
     cp "$(preset_dir "windows-$machine-release")/app/windows/brevanta.exe" "$stage/$folder/"
     cp "$stage/LICENSE.txt" "$stage/THIRD-PARTY-NOTICES.txt" "$stage/$folder/"
     chmod 644 "$stage/$folder"/*
     touch -d "@$SOURCE_DATE_EPOCH" "$stage/$folder"/*
-    rm -f "$out/$folder.zip"
+    zip=$out/brevanta-$label-windows-$machine.zip
+    rm -f "$zip"
     # No extra fields (owners, Unix times), no folder entries, in a fixed order.
-    (cd "$stage" && find "$folder" -type f | sort | zip -q -X -D -9 "$out/$folder.zip" -@)
+    (cd "$stage" && find "$folder" -type f | sort | zip -q -X -D -9 "$zip" -@)
 done
 
 makensis -V2 -DVERSION="$version" -DOUTFILE="$out/brevanta-$label-setup.exe" \
-    -DX86_64="$stage/brevanta-$label-windows-x86_64/brevanta.exe" \
-    -DI686="$stage/brevanta-$label-windows-i686/brevanta.exe" \
+    -DX86_64="$stage/brevanta-$version-windows-x86_64/brevanta.exe" \
+    -DI686="$stage/brevanta-$version-windows-i686/brevanta.exe" \
     -DICON="$ROOT/resources/brevanta.ico" \
     -DLICENSE="$stage/LICENSE.txt" -DNOTICES="$stage/THIRD-PARTY-NOTICES.txt" \
     "$ROOT/resources/brevanta.nsi"

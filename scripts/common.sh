@@ -30,7 +30,7 @@ WINDOWS_BUILD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w
 # programs, unpack the zips and drive the installer's pages.
 WINDOWS_TEST_PACKAGES=(
     wine wine64 fonts-wine fontconfig fonts-noto-cjk googletest nlohmann-json3-dev icoutils
-    binutils-mingw-w64-x86-64 xvfb xauth xdotool openbox unzip jq diffoscope-minimal
+    binutils binutils-mingw-w64-x86-64 xvfb xauth xdotool openbox x11-utils unzip jq file diffoscope-minimal
 )
 # Building the page: Emscripten (with Node, clang and binaryen), and git.
 WEB_BUILD_PACKAGES=(cmake ninja-build emscripten git)

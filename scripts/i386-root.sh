@@ -34,7 +34,7 @@ if [ ! -f "$root/.complete" ]; then
     # Roots of other keys are of other scripts: none is used again.
     for old in "$cache"/i386-root-*; do remove_tree "$old"; done
     echo "Building the i386 root (once)" >&2
-    debootstrap --arch=i386 --variant=minbase --include=wine,wine32,fonts-wine,fontconfig,fonts-noto-cjk,xdotool,openbox,x11-utils,unzip,jq \
+    debootstrap --arch=i386 --variant=minbase --include=wine,wine32,fonts-wine,fontconfig,fonts-noto-cjk,xdotool,openbox,x11-utils,unzip,jq,file \
         "$suite" "$root" http://deb.debian.org/debian >"$cache/i386-root.log" 2>&1 ||
         { tail -n 40 "$cache/i386-root.log" >&2; exit 1; }
     chroot "$root" apt-get clean

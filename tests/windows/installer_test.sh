@@ -10,6 +10,7 @@
 # pages out, where this Wine cannot draw them.
 # Usage: installer_test.sh DIR MACHINE [--silent-only]
 source "$(dirname "${BASH_SOURCE[0]}")/../testlib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/winelib.sh"
 export LC_ALL=C.UTF-8
 
 dir=$1
@@ -24,15 +25,9 @@ setup=${setups[0]}
 product=$(table .product)
 key="HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product"
 
-export WINEPREFIX=$work/wine WINEDEBUG=-all
-at_exit=(wineserver -k)
-"$(dirname "${BASH_SOURCE[0]}")/wine-prefix.sh" "$WINEPREFIX" 96 windows >"$work/prefix.log" 2>&1 ||
-    { cat "$work/prefix.log" >&2; fail "no Wine prefix"; }
+fresh_prefix
 unzip -q "${zips[0]}" -d "$work/zip"
 portable=("$work"/zip/*)
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-openbox >"$work/openbox.log" 2>&1 &
-wait_for 30 wm_running || fail "the window manager did not start"
 
 # A Windows folder by its environment variable, as a Unix path.
 unix_path() { winepath -u "$(wine cmd /c echo "%$1%" | tr -d '\r')"; }
@@ -79,15 +74,7 @@ wineserver -w
 expect_installed "silent"
 
 # The shortcut starts the installed program; its 退出 ends it.
-window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-runs_installed() { grep -qaF "Programs\\$product\\brevanta.exe" /proc/[0-9]*/cmdline 2>/dev/null; }
-wine start /unix "$shortcut"
-wait_for 60 eval '[ -n "$(window_named "^$(table .window.caption)\$")" ]' || fail "the shortcut opened no window"
-wait_for 30 runs_installed || fail "the window is not the installed program's"
-win=$(window_named "^$(table .window.caption)\$")
-read -r x y < <(centre 按钮2)
-xdotool mousemove --window "$win" "$x" "$y" click 1
-wait_for 30 eval '! runs_installed' || fail "退出 did not end the program"
+runs_and_exits "Programs\\$product\\brevanta.exe" wine start /unix "$shortcut"
 
 # Again, over that copy, through the pages: Enter takes each page's default
 # button (I agree, Install, Close), as it would for the user.

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Checks a release that scripts/release.sh wrote, each download as its user
+# receives it, reading nothing but the release's folder (the checks themselves
+# are this repository's tests):
+#   - SHA256SUMS, and the winget manifest's checksum of the installer;
+#   - the Debian package in fresh Debian 12 and 13 roots: installed with and
+#     without its Recommends, run, validated and purged (needs root);
+#   - the installer under the host's 64-bit Wine, where it must install the
+#     64-bit program, and under 32-bit Wine in the i386 root, the 32-bit one;
+#   - each portable zip's program, run from where the zip was unpacked;
+#   - the page, opened from a folder whose path has a space and Chinese
+#     characters, in Chromium, Firefox ESR and WebKitGTK;
+#   - the source tarball: its release script, run in it with no git, builds
+#     the same bytes as the release's other downloads.
+# Every check runs to its end, whatever the others did; then each is listed,
+# and the exit status is 1 if any failed. Usage: scripts/verify-release.sh DIR
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+dist=$(realpath "${1:?usage: verify-release.sh DIR}")
+install_missing "${WINDOWS_TEST_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}" \
+    "${WINDOWS_BUILD_PACKAGES[@]}" "${WEB_BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}" $(npm_package)
+tarballs=("$dist"/brevanta-*.tar.xz)
+[ -f "${tarballs[0]}" ] || { echo "verify-release.sh: no source tarball in $dist" >&2; exit 1; }
+label=$(basename "${tarballs[0]}" .tar.xz)
+label=${label#brevanta-}
+work=$(mktemp -d)
+trap 'remove_tree "$work"' EXIT
+# What the checks get is a copy of the downloads, which nothing can change.
+cp -a "$dist" "$work/dist"
+downloads=$work/dist
+
+checks=()
+failed=0
+# Runs a check, in a shell of its own that stops at its first error, and keeps
+# whether it passed. Usage: check NAME COMMAND...
+check() {
+    local name=$1 code
+    shift
+    echo "=== $name"
+    # Not "|| code=$?": that would turn off set -e inside.
+    set +e
+    (
+        set -e
+        "$@"
+    )
+    code=$?
+    set -e
+    if [ "$code" = 0 ]; then
+        checks+=("$name: passed")
+    else
+        checks+=("$name: FAILED")
+        failed=1
+    fi
+}
+in_x_server_run() { in_x_server 1280x1024x24 "$@"; }
+
+checksums() {
+    (cd "$downloads" && sha256sum --strict -c SHA256SUMS)
+    # Every download is in it.
+    diff <(cd "$downloads" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | sort) \
+        <(awk '{ sub(/^\*/, "", $2); print $2 }' "$downloads/SHA256SUMS" | sort)
+    local manifest
+    manifest=$(find "$downloads/winget" -name '*.installer.yaml')
+    [ "$(awk '/InstallerSha256:/ { print tolower($2) }' "$manifest" | sort -u)" = \
+        "$(awk -v f="brevanta-$label-setup.exe" '$2 == f { print $1 }' "$downloads/SHA256SUMS")" ]
+}
+check "SHA256SUMS and the winget manifest" checksums
+
+for suite in bookworm trixie; do
+    check "The Debian package on $suite" "$ROOT/scripts/fresh-root.sh" --bind "$ROOT" --bind "$downloads" \
+        "$suite" -- "$ROOT/tests/qt/deb_install_test.sh" "$downloads/brevanta_${label}_amd64.deb"
+done
+
+# The host's Wine, with its 32-bit DLLs for WoW64: Wine 8 runs no window of a
+# 32-bit program in that mode, so there the installer's pages and the 32-bit
+# program are checked in the i386 root only.
+wine_environment=(env WINEDLLOVERRIDES=mscoree,mshtml=)
+pages=()
+wow64_windows=0
+if found=$("$ROOT/scripts/wine-wow64.sh"); then
+    wine_environment+=(WINEDLLPATH="$found")
+    [ "$(wine --version | sed -E 's/^wine-([0-9]+).*/\1/')" -lt 9 ] && pages=(--silent-only) || wow64_windows=1
+else
+    echo "$found" >&2
+fi
+root_run=()
+if root=$("$ROOT/scripts/i386-root.sh"); then
+    root_run=("$ROOT/scripts/i386-run.sh" "$root" --bind "$ROOT" --bind "$downloads" --
+        env WINEDLLOVERRIDES=mscoree,mshtml=)
+else
+    echo "$root" >&2
+    root_run=(false)
+fi
+check "The installer on 64-bit Windows" in_x_server_run "${wine_environment[@]}" \
+    "$ROOT/tests/windows/installer_test.sh" "$downloads" x86_64 "${pages[@]}"
+check "The installer on 32-bit Windows" in_x_server_run "${root_run[@]}" \
+    "$ROOT/tests/windows/installer_test.sh" "$downloads" i686
+check "The 64-bit zip" in_x_server_run "${wine_environment[@]}" \
+    "$ROOT/tests/windows/zip_test.sh" "$downloads/brevanta-$label-windows-x86_64.zip" x86_64
+if [ "$wow64_windows" = 1 ]; then
+    check "The 32-bit zip on 64-bit Windows" in_x_server_run "${wine_environment[@]}" \
+        "$ROOT/tests/windows/zip_test.sh" "$downloads/brevanta-$label-windows-i686.zip" i686
+fi
+check "The 32-bit zip on 32-bit Windows" in_x_server_run "${root_run[@]}" \
+    "$ROOT/tests/windows/zip_test.sh" "$downloads/brevanta-$label-windows-i686.zip" i686
+
+# The page from a folder of the kind users have, in the three engines.
+folder="$work/下载 的文件"
+mkdir -p "$folder"
+cp "$downloads/brevanta-$label.html" "$folder/"
+install_web_test_modules "$work/npm"
+page() {
+    grep -qF 'Third-party notices for the Brevanta page' "$folder/brevanta-$label.html"
+    NODE_PATH=$work/npm/node_modules BREVANTA_PAGE="$folder/brevanta-$label.html" BREVANTA_ENGINE=$1 \
+        in_x_server_run node "$ROOT/tests/web/page_test.cjs"
+}
+for engine in chromium firefox webkit; do
+    check "The page in $engine" page "$engine"
+done
+
+# The tarball alone, unpacked where users unpack, builds the same downloads,
+# whatever the umask, time zone and locale.
+rebuild() {
+    mkdir -p "$work/源码 目录"
+    tar -C "$work/源码 目录" -xJf "${tarballs[0]}"
+    local tree=("$work/源码 目录"/*)
+    # Made with no git: the release is the version's, without the tarball.
+    (umask 077 && TZ=Pacific/Auckland LANG=zh_CN.UTF-8 LC_ALL= "${tree[0]}/scripts/release.sh") \
+        >"$work/rebuild.log" 2>&1 || { tail -n 40 "$work/rebuild.log" >&2; false; }
+    local built
+    built=$(dirname "$(find "${tree[0]}/dist" -name SHA256SUMS)")
+    diff <(grep -v '\.tar\.xz$' "$downloads/SHA256SUMS" | sed "s/$label/LABEL/g") \
+        <(sed "s/$(basename "$built")/LABEL/g" "$built/SHA256SUMS")
+}
+check "The source tarball builds the same downloads" rebuild
+
+echo "=== Summary"
+printf '%s\n' "${checks[@]}"
+exit "$failed"

@@ -1,0 +1,36 @@
+# Shared by the Windows shell tests, after testlib.sh; sourced, not run. Wine
+# in a fresh prefix of the test's own, each window an X window of its own in a
+# window manager's frame, and the program's start and end as a user sees them.
+
+# A fresh prefix at 96 DPI in the work folder, and a window manager.
+fresh_prefix() {
+    export WINEPREFIX=$work/wine WINEDEBUG=-all
+    at_exit=(wineserver -k)
+    "$(dirname "${BASH_SOURCE[0]}")/wine-prefix.sh" "$WINEPREFIX" 96 windows >"$work/prefix.log" 2>&1 ||
+        { cat "$work/prefix.log" >&2; fail "no Wine prefix"; }
+    openbox >"$work/openbox.log" 2>&1 &
+    wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    wait_for 30 wm_running || fail "the window manager did not start"
+}
+
+# The first visible window whose caption matches a pattern, if any.
+window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+
+# Starts the program with COMMAND, which must bring up its window as the
+# process whose command line holds PROGRAM (a Windows path's end, such as
+# "Brevanta\brevanta.exe", or a Unix path's); then clicks 退出, which must end it.
+# Usage: runs_and_exits PROGRAM COMMAND...
+runs_and_exits() {
+    local program=$1 caption win x y
+    shift
+    caption="^$(table .window.caption)\$"
+    running() { grep -qaF "$program" /proc/[0-9]*/cmdline 2>/dev/null; }
+    "$@" >"$work/program.log" 2>&1 &
+    wait_for 60 eval '[ -n "$(window_named "$caption")" ]' ||
+        { cat "$work/program.log" >&2; fail "$program opened no window"; }
+    wait_for 30 running || fail "the window is not $program's"
+    win=$(window_named "$caption")
+    read -r x y < <(centre 按钮2)
+    xdotool mousemove --window "$win" "$x" "$y" click 1
+    wait_for 30 eval '! running' || fail "退出 did not end $program"
+}
