@@ -4,26 +4,22 @@
 # Chromium, Firefox ESR and WebKitGTK) and prints them as Markdown tables, with
 # the machine they ran on. The bare windows and pages that the start-up figures
 # are measured against take their size and text from the table of expectations.
+set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_missing "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" \
     "${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}" \
-    "${WEB_BUILD_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" "${I386_ROOT_PACKAGES[@]}" $(npm_package)
-build -DBUILD_TESTING=OFF -DBREVANTA_BENCHMARKS=ON "$@" >/dev/null
-bench=$BUILD_DIR/bench
+    "${WEB_BUILD_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" $(npm_package)
+build bench "$@" >/dev/null
+bench=$(preset_dir bench)/bench
 for machine in x86_64 i686; do
-    BREVANTA_BUILD_TYPE=Release build_in "windows-$machine" "$BUILD_DIR-windows-$machine-bench" \
-        -DBUILD_TESTING=OFF -DBREVANTA_BENCHMARKS=ON >/dev/null
+    build "windows-$machine-bench" >/dev/null
 done
-windows=$BUILD_DIR-windows-x86_64-bench
-windows32=$BUILD_DIR-windows-i686-bench
-# The 32-bit program under 32-bit Wine in the i386 root, where it can be built.
-root=$BUILD_DIR-windows-i686/i386-root
-root_ready=0
-"$ROOT/scripts/i386-root.sh" "$root" >/dev/null && root_ready=1
-web=$BUILD_DIR-web
+windows=$(preset_dir windows-x86_64-bench)
+windows32=$(preset_dir windows-i686-bench)
+web=$(preset_dir page-release)
 install_web_test_modules "$web/npm"
-build_web_in "$web" >/dev/null
+build page-release >/dev/null
 
 table=$ROOT/tests/expectations.json
 read -r width height < <(jq -r '.window.clientSize | "\(.[0]) \(.[1])"' "$table")
@@ -32,44 +28,32 @@ caption=$(jq -r '.window.caption' "$table")
 
 generator=$("$bench/generator_bench" --benchmark_format=csv --benchmark_min_time=0.5 2>/dev/null)
 clicks=$(QT_QPA_PLATFORM=offscreen "$bench/qt/click_bench" 2>/dev/null)
-startup=$(in_x_server 1024x768x24 bash -c "
-    '$ROOT/bench/qt/startup.sh' Bare 21 '$bench/qt/bare_window' $width $height
-    '$ROOT/bench/qt/startup.sh' Bare 21 '$bench/qt/bare_window' $width $height '$label'
-    '$ROOT/bench/qt/startup.sh' '$caption' 21 '$BUILD_DIR/app/qt/brevanta'")
+startup=$(
+    in_x_server 1024x768x24 "$ROOT/bench/qt/startup.sh" Bare 21 "$bench/qt/bare_window" "$width" "$height"
+    in_x_server 1024x768x24 "$ROOT/bench/qt/startup.sh" Bare 21 "$bench/qt/bare_window" "$width" "$height" "$label"
+    in_x_server 1024x768x24 "$ROOT/bench/qt/startup.sh" "$caption" 21 "$(preset_dir bench)/app/qt/brevanta"
+)
 
-# The Windows program under Wine, in a prefix of its own.
-wine_bench() {
-    set -euo pipefail
-    fresh_wine_prefix
-    dos() { echo "Z:${1//\//\\}"; }
-    wine "$windows/bench/windows/click_bench.exe"
-    wine "$windows/bench/windows/startup_bench.exe" "$(dos "$windows/bench/windows/bare_window.exe")" Bare 21 \
-        "$width" "$height" "$label"
-    wine "$windows/bench/windows/startup_bench.exe" "$(dos "$windows/app/windows/brevanta.exe")" "$caption" 21
-}
-export ROOT windows width height label caption
 pages=()
 for engine in chromium firefox webkit; do
     pages+=("$(BREVANTA_ENGINE=$engine NODE_PATH=$web/npm/node_modules BREVANTA_PAGE=$web/brevanta.html \
         in_x_server 1280x1024x24 node "$ROOT/bench/web/page_bench.cjs")")
 done
-wine_results=$(in_x_server 1024x768x24 bash -c "$(declare -f fresh_wine_prefix wine_bench); wine_bench" | tr -d '\r')
 
-# The same under emulation: slow in absolute terms, so only the ratios count.
-wine32_bench() {
-    set -euo pipefail
-    i386_wine_in "$root" wine-bench "$windows32"
-    local wine=("${i386_wine[@]}")
-    dos() { echo "Z:${1//\//\\}"; }
-    "${wine[@]}" "$windows32/bench/windows/click_bench.exe" 10000
-    "${wine[@]}" "$windows32/bench/windows/startup_bench.exe" "$(dos "$windows32/bench/windows/bare_window.exe")" Bare 11 \
-        "$width" "$height" "$label"
-    "${wine[@]}" "$windows32/bench/windows/startup_bench.exe" "$(dos "$windows32/app/windows/brevanta.exe")" "$caption" 11
-}
+# The Windows programs under the host's Wine; the 32-bit one in WoW64 mode, or,
+# where the host's Wine carries no 32-bit window in that mode (Wine 8), under
+# 32-bit Wine in the i386 root: natively either way.
+wine_results=$(in_x_server 1024x768x24 "$ROOT/bench/windows/run.sh" "$windows" 21 | tr -d '\r')
 wine32_results=
-if [ "$root_ready" = 1 ]; then
-    export root windows32
-    wine32_results=$(in_x_server 1024x768x24 bash -c "$(declare -f remove_tree i386_wine_in wine32_bench); wine32_bench" | tr -d '\r')
+wine32_where=
+if wow64=$("$ROOT/scripts/wine-wow64.sh") && [ "$(wine --version | sed -E 's/^wine-([0-9]+).*/\1/')" -ge 9 ]; then
+    wine32_where="in WoW64 mode under the host's Wine"
+    wine32_results=$(WINEDLLPATH=$wow64 in_x_server 1024x768x24 "$ROOT/bench/windows/run.sh" "$windows32" 21 |
+        tr -d '\r')
+elif root=$("$ROOT/scripts/i386-root.sh"); then
+    wine32_where="under 32-bit Wine $("$ROOT/scripts/i386-run.sh" "$root" -- wine --version | sed 's/^wine-//') in the i386 root"
+    wine32_results=$(in_x_server 1024x768x24 "$ROOT/scripts/i386-run.sh" "$root" --bind "$ROOT" -- \
+        "$ROOT/bench/windows/run.sh" "$windows32" 21 | tr -d '\r')
 fi
 
 echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/{print $2; exit}' /proc/cpuinfo), $(free -g | awk '/Mem:/{print $2}') GiB; $(date -u +%Y-%m-%d)"
@@ -127,18 +111,26 @@ echo "$wine_results" | awk '/^[0-9]+ [0-9]+$/ { t[++n] = $1; m[n] = $2 }
         printf "| peak memory vs bare window with one Chinese label | peak working set | %.1f MB | %.1f MB | %.2fx | <= 1.2x: %s |\n", m[2] / 1024, m[1] / 1024, mr, mr <= 1.2 ? "holds" : "MISSED"
     }'
 if [ -n "$wine32_results" ]; then
+    echo
+    echo "The 32-bit program, $wine32_where, in the same run."
+    echo
+    echo "| benchmark | case | Brevanta | reference | ratio | target |"
+    echo "|---|---|---:|---:|---:|---|"
     echo "$wine32_results" | awk -F, '/^[0-9]+,/ {
-        printf "| 32-bit, emulated: click vs whole text set | %d snippets (%.1f MB) | %.1f ms | %.1f ms | %.0fx faster | - |\n", $1, $2 / 1e6, $3, $4, $4 / $3
-        printf "| 32-bit, emulated: click vs appending to the bare control | %d snippets | %.1f ms | %.1f ms | %.2fx | - |\n", $1, $3, $5, $3 / $5
+        speedup = $4 / $3
+        target = $1 >= 100000 ? (speedup >= 30 ? ">= 30x: holds" : ">= 30x: MISSED") : ($1 <= 1000 ? ($3 < 16 ? "< 16 ms: holds" : "< 16 ms: MISSED") : "-")
+        printf "| 32-bit: click vs whole text set | %d snippets (%.1f MB) | %.1f ms | %.1f ms | %.0fx faster | %s |\n", $1, $2 / 1e6, $3, $4, speedup, target
+        printf "| 32-bit: click vs appending to the bare control | %d snippets | %.1f ms | %.1f ms | %.2fx | - |\n", $1, $3, $5, $3 / $5
     }'
     echo "$wine32_results" | awk '/^[0-9]+ [0-9]+$/ { t[++n] = $1; m[n] = $2 }
         END {
-            printf "| 32-bit, emulated: start-up vs bare window with one Chinese label | median of 11 | %.1f ms | %.1f ms | %.2fx | - |\n", t[2] / 1000, t[1] / 1000, t[2] / t[1]
-            printf "| 32-bit, emulated: peak memory vs bare window | peak working set | %.1f MB | %.1f MB | %.2fx | - |\n", m[2] / 1024, m[1] / 1024, m[2] / m[1]
+            tr = t[2] / t[1]; mr = m[2] / m[1]
+            printf "| 32-bit: start-up vs bare window with one Chinese label | median of 21 | %.1f ms | %.1f ms | %.2fx | <= 1.2x: %s |\n", t[2] / 1000, t[1] / 1000, tr, tr <= 1.2 ? "holds" : "MISSED"
+            printf "| 32-bit: peak memory vs bare window with one Chinese label | peak working set | %.1f MB | %.1f MB | %.2fx | <= 1.2x: %s |\n", m[2] / 1024, m[1] / 1024, mr, mr <= 1.2 ? "holds" : "MISSED"
         }'
 fi
 for machine in x86_64 i686; do
-    size=$(stat -c %s "$BUILD_DIR-windows-$machine-bench/app/windows/brevanta.exe")
+    size=$(stat -c %s "$(preset_dir "windows-$machine-bench")/app/windows/brevanta.exe")
     printf '| program size | %s brevanta.exe, static, stripped | %d KB | | | - |\n' "$machine" "$((size / 1024))"
 done
 

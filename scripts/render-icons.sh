@@ -2,6 +2,7 @@
 # Renders resources/brevanta.svg into the PNGs built into the program, the page's
 # 32-pixel icon and the Windows .ico (16 to 256 pixels, 32-bit with alpha). Run after changing the SVG;
 # the results are kept in the repository so that a build needs neither tool.
+set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_missing "${ICON_PACKAGES[@]}"

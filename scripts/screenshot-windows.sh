@@ -1,50 +1,26 @@
 #!/usr/bin/env bash
 # Renders the Windows program under Wine, in Wine's own desktop under Xvfb, to
 # docs/screenshot-windows.png after typing names and generating one snippet.
+# The 32-bit program runs in WoW64 mode, or where the host's Wine carries no
+# 32-bit window in that mode, under 32-bit Wine in the i386 root.
 # Usage: scripts/screenshot-windows.sh [output.png] [x86_64|i686]
-# The 32-bit program runs under 32-bit Wine in the i386 root (scripts/i386-root.sh).
+set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 out=$(realpath -m "${1:-$ROOT/docs/screenshot-windows.png}")
 machine=${2:-x86_64}
-install_missing "${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}" xdotool imagemagick
-dir=$ROOT/build-windows-$machine-release
-BREVANTA_BUILD_TYPE=Release build_in "windows-$machine" "$dir" -DBUILD_TESTING=OFF >/dev/null
-wine=(wine)
-if [ "$machine" = i686 ]; then
-    install_missing "${I386_ROOT_PACKAGES[@]}"
-    root=$dir/i386-root
-    "$ROOT/scripts/i386-root.sh" "$root" >/dev/null
-    i386_wine_in "$root" wine-screenshot "$dir"
-    wine=("${i386_wine[@]}")
-fi
-
-shoot() {
-    set -euo pipefail
-    [ "$machine" = i686 ] || fresh_wine_prefix
-    "${wine[@]}" "$dir/app/windows/brevanta.exe" &
-    # Wine's desktop is one X window; the program's window sits in it, at (50, 50).
-    timeout 120 xdotool search --sync --onlyvisible --name 'Wine desktop' >/dev/null
-    # Under emulation the window takes a while to take keys.
-    sleep $([ "$machine" = i686 ] && echo 8 || echo 2)
-    xdotool type --delay 40 'btnPlay'
-    xdotool key Return
-    xdotool type --delay 40 'onPlay'
-    xdotool key Return Return Down # on to the action list, pick 开始
-    xdotool key Tab space          # 一键生成
-    sleep $([ "$machine" = i686 ] && echo 4 || echo 1)
-    import -window root "$work/screen.png"
-    # The window, cut from Wine's desktop by the desktop's colour around it.
-    local desktop
-    desktop=$(convert "$work/screen.png" -format '%[pixel:p{10,10}]' info:)
-    convert "$work/screen.png" -crop 640x400+50+50 +repage -bordercolor "$desktop" -border 1 \
-        -trim +repage "$out"
-}
-
+install_missing "${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}" imagemagick
+build "windows-$machine-release" >/dev/null
+exe=$(preset_dir "windows-$machine-release")/app/windows/brevanta.exe
 mkdir -p "$(dirname "$out")"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-wine_list=$(declare -p wine)
-export ROOT dir out machine work wine_list
-in_x_server 1024x768x24 bash -c "$(declare -f fresh_wine_prefix shoot); eval \"\$wine_list\"; shoot"
+wine=()
+if [ "$machine" = i686 ]; then
+    if wow64=$("$ROOT/scripts/wine-wow64.sh") && [ "$(wine --version | sed -E 's/^wine-([0-9]+).*/\1/')" -ge 9 ]; then
+        wine=(env WINEDLLPATH="$wow64")
+    else
+        root=$("$ROOT/scripts/i386-root.sh")
+        wine=("$ROOT/scripts/i386-run.sh" "$root" --bind "$ROOT" --bind "$(dirname "$out")" --)
+    fi
+fi
+in_x_server 1024x768x24 "${wine[@]}" "$ROOT/scripts/shoot-wine-window.sh" "$exe" "$out"
 echo "Wrote $out"

@@ -25,12 +25,12 @@ runs_and_exits() {
     shift
     caption="^$(table .window.caption)\$"
     running() { grep -qaF "$program" /proc/[0-9]*/cmdline 2>/dev/null; }
+    ended() { ! running; }
+    shown() { win=$(window_named "$caption") && [ -n "$win" ]; }
     "$@" >"$work/program.log" 2>&1 &
-    wait_for 60 eval '[ -n "$(window_named "$caption")" ]' ||
-        { cat "$work/program.log" >&2; fail "$program opened no window"; }
+    wait_for 60 shown || { cat "$work/program.log" >&2; fail "$program opened no window"; }
     wait_for 30 running || fail "the window is not $program's"
-    win=$(window_named "$caption")
     read -r x y < <(centre 按钮2)
     xdotool mousemove --window "$win" "$x" "$y" click 1
-    wait_for 30 eval '! running' || fail "退出 did not end $program"
+    wait_for 30 ended || fail "退出 did not end $program"
 }
