@@ -5,22 +5,20 @@
 # the program itself talks Wayland only. Weston's debug protocol tells where it
 # placed the window and how big it is. Text gets into the program by typing
 # (Latin) and through the Wayland clipboard (Chinese), and out through the
-# clipboard. Usage: wayland_session_test.sh BREVANTA [SCREENSHOT.png]
+# clipboard. Run it under xvfb-run with a screen larger than Weston's 1024 x 768
+# output. Usage: wayland_session_test.sh BREVANTA [SCREENSHOT.png]
 # The screenshot shows Weston's whole output, with the program's window on it.
 source "$(dirname "${BASH_SOURCE[0]}")/../testlib.sh"
 export LC_ALL=C.UTF-8
 
-# On a busy machine Weston's X11 back end has been seen to take no pointer input
-# at all for a whole session; such a session is run again, at most twice.
-if [ -z "${WAYLAND_SESSION_ATTEMPT:-}" ]; then
-    for attempt in 1 2 3; do
-        code=0
-        WAYLAND_SESSION_ATTEMPT=$attempt "$0" "$@" || code=$?
-        [ "$code" = 75 ] || exit "$code"
-        echo "Weston took no pointer input; starting the session again" >&2
-    done
-    exit 1
-fi
+# Weston's X11 back end places its pointer only when the X pointer enters its
+# window; every X motion after that moves it by as much as the X pointer moved
+# since the last one. Where the X pointer is already inside when the window
+# appears (Xvfb starts it at the screen's centre), Weston's pointer stays where
+# it starts, at (0, 0), and from then on is off by where the X pointer was.
+# So the X pointer waits outside the output, and enters afresh at each point.
+outside=(1100 900)
+xdotool mousemove "${outside[@]}"
 
 app=$1
 screenshot=${2:-}
@@ -86,27 +84,22 @@ expect_clean_exit() {
 }
 
 # Moves the pointer to X Y of Weston's output, which fills Weston's window at the
-# X screen's top left corner, and waits until Weston has told the program: a click
-# must not reach Weston before the move has. Weston has been seen to miss a move
-# on a busy machine; then the pointer moves again. Weston 14 names the client's
-# process after its connection, Weston 10 does not.
+# X screen's top left corner, by entering the window there from outside, and
+# waits until Weston has told the program: a click must not reach Weston before
+# the move has. Weston 14 names the client's process after its connection,
+# Weston 10 does not.
 pointer_events() {
     grep -c "client $client \((PID [0-9]*) \)\?ev wl_pointer@[0-9]*\.\(enter\|motion\)" "$work/protocol" || true
 }
 more_pointer_events() { [ "$(pointer_events)" -gt "$1" ]; }
 point_at() {
     [ "$1,$2" = "$pointer" ] && return 0
-    local before attempt
-    for attempt in 0 1 2 3 4; do
-        before=$(pointer_events)
-        xdotool mousemove "$(($1 + attempt % 2))" "$2"
-        if wait_for 5 more_pointer_events "$before"; then
-            pointer="$1,$2"
-            return 0
-        fi
-    done
-    echo "Weston did not pass the pointer on" >&2
-    exit 75
+    local before
+    before=$(pointer_events)
+    xdotool mousemove "${outside[@]}"
+    xdotool mousemove "$1" "$2"
+    wait_for 30 more_pointer_events "$before" || fail "Weston did not pass the pointer on to ($1, $2)"
+    pointer="$1,$2"
 }
 # Clicks at a point of the client area.
 click_at() {
