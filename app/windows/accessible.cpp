@@ -1,6 +1,11 @@
 #include "accessible.h"
 
+#include "behaviour.h"
+#include "text.h"
+
+#include <commctrl.h>
 #include <oleacc.h>
+#include <string>
 #include <utility>
 
 namespace brevanta::windows {
@@ -11,32 +16,51 @@ bool isSelf(const VARIANT &child)
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
 }
 
-// The standard object, as it is, but for its own description.
-class DescribedAccessible final : public IAccessible
+HRESULT copied(const std::wstring &text, BSTR *result)
+{
+    if (result == nullptr) {
+        return E_POINTER;
+    }
+    *result = SysAllocString(text.c_str());
+    return *result != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+// The standard object, as it is, but for the field's name and description.
+// It is one COM object: it answers for every interface it hands out (the
+// standard one's IEnumVARIANT and IOleWindow too, by passing the calls on),
+// so that each of them gives the same IUnknown.
+class AnnotatedAccessible final : public IAccessible, public IEnumVARIANT, public IOleWindow
 {
 public:
-    DescribedAccessible(IAccessible *standard, std::wstring description)
-        : m_standard(standard), m_description(std::move(description))
+    AnnotatedAccessible(IAccessible *standard, std::wstring name, std::wstring description)
+        : m_standard(standard), m_name(std::move(name)), m_description(std::move(description))
     {
         m_standard->AddRef();
+        m_standard->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void **>(&m_children));
+        m_standard->QueryInterface(IID_IOleWindow, reinterpret_cast<void **>(&m_window));
     }
-    DescribedAccessible(const DescribedAccessible &) = delete;
-    DescribedAccessible &operator=(const DescribedAccessible &) = delete;
+    AnnotatedAccessible(const AnnotatedAccessible &) = delete;
+    AnnotatedAccessible &operator=(const AnnotatedAccessible &) = delete;
 
-    // IUnknown. What this object is not, the standard one answers for
-    // (IOleWindow, IEnumVARIANT).
+    // IUnknown.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **object) override
     {
         if (object == nullptr) {
             return E_POINTER;
         }
-        if (IsEqualIID(iid, __uuidof(IUnknown)) || IsEqualIID(iid, __uuidof(IDispatch)) ||
-            IsEqualIID(iid, __uuidof(IAccessible))) {
+        *object = nullptr;
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
+            IsEqualIID(iid, IID_IAccessible)) {
             *object = static_cast<IAccessible *>(this);
-            AddRef();
-            return S_OK;
+        } else if (IsEqualIID(iid, IID_IEnumVARIANT) && m_children != nullptr) {
+            *object = static_cast<IEnumVARIANT *>(this);
+        } else if (IsEqualIID(iid, IID_IOleWindow) && m_window != nullptr) {
+            *object = static_cast<IOleWindow *>(this);
+        } else {
+            return E_NOINTERFACE;
         }
-        return m_standard->QueryInterface(iid, object);
+        AddRef();
+        return S_OK;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&m_references); }
     ULONG STDMETHODCALLTYPE Release() override
@@ -70,17 +94,18 @@ public:
                                   argumentError);
     }
 
-    // IAccessible.
+    // IAccessible: the name and the description of the field itself are the
+    // rules'; everything else is the standard object's.
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR *name) override
+    {
+        return isSelf(child) && !m_name.empty() ? copied(m_name, name)
+                                                : m_standard->get_accName(child, name);
+    }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR *description) override
     {
-        if (!isSelf(child)) {
-            return m_standard->get_accDescription(child, description);
-        }
-        if (description == nullptr) {
-            return E_POINTER;
-        }
-        *description = SysAllocString(m_description.c_str());
-        return *description != nullptr ? S_OK : E_OUTOFMEMORY;
+        return isSelf(child) && !m_description.empty()
+                   ? copied(m_description, description)
+                   : m_standard->get_accDescription(child, description);
     }
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch **parent) override
     {
@@ -93,10 +118,6 @@ public:
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch **object) override
     {
         return m_standard->get_accChild(child, object);
-    }
-    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR *name) override
-    {
-        return m_standard->get_accName(child, name);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR *value) override
     {
@@ -164,31 +185,82 @@ public:
         return m_standard->put_accValue(child, value);
     }
 
+    // IEnumVARIANT, over the standard object's children. A clone is an
+    // enumerator of its own.
+    HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT *children, ULONG *fetched) override
+    {
+        return m_children->Next(count, children, fetched);
+    }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG count) override { return m_children->Skip(count); }
+    HRESULT STDMETHODCALLTYPE Reset() override { return m_children->Reset(); }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT **clone) override
+    {
+        return m_children->Clone(clone);
+    }
+
+    // IOleWindow.
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND *window) override
+    {
+        return m_window->GetWindow(window);
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL enter) override
+    {
+        return m_window->ContextSensitiveHelp(enter);
+    }
+
 private:
-    ~DescribedAccessible() { m_standard->Release(); }
+    ~AnnotatedAccessible()
+    {
+        if (m_window != nullptr) {
+            m_window->Release();
+        }
+        if (m_children != nullptr) {
+            m_children->Release();
+        }
+        m_standard->Release();
+    }
 
     IAccessible *m_standard;
+    IEnumVARIANT *m_children = nullptr;
+    IOleWindow *m_window = nullptr;
+    std::wstring m_name;
     std::wstring m_description;
     LONG m_references = 1;
 };
 
+LRESULT CALLBACK annotatedProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+                               UINT_PTR /*id*/, DWORD_PTR data)
+{
+    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
+        const auto &field = *reinterpret_cast<const form::Control *>(data);
+        IAccessible *standard = nullptr;
+        if (SUCCEEDED(CreateStdAccessibleObject(control, OBJID_CLIENT, IID_IAccessible,
+                                                reinterpret_cast<void **>(&standard)))) {
+            auto *annotated = new AnnotatedAccessible(
+                standard, utf16(form::fieldName(field)),
+                field.kind == form::Kind::Output ? utf16(form::outputDescription) : L"");
+            standard->Release();
+            const LRESULT result = LresultFromObject(IID_IAccessible, wParam,
+                                                     static_cast<IAccessible *>(annotated));
+            annotated->Release();
+            if (result > 0) {
+                return result;
+            }
+        }
+    } else if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(control, annotatedProc, 0);
+    }
+    return DefSubclassProc(control, message, wParam, lParam);
+}
+
 } // namespace
 
-LRESULT describedAccessible(HWND control, WPARAM wParam, LPARAM lParam, std::wstring description)
+void annotate(HWND control, const form::Control &field)
 {
-    if (static_cast<LONG>(lParam) != OBJID_CLIENT) {
-        return 0;
+    if (!form::fieldName(field).empty() || field.kind == form::Kind::Output) {
+        SetWindowSubclass(control, annotatedProc, 0,
+                          reinterpret_cast<DWORD_PTR>(&field));
     }
-    IAccessible *standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
-                                         reinterpret_cast<void **>(&standard)))) {
-        return 0;
-    }
-    auto *described = new DescribedAccessible(standard, std::move(description));
-    standard->Release();
-    const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, described);
-    described->Release();
-    return result < 0 ? 0 : result;
 }
 
 } // namespace brevanta::windows

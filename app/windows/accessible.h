@@ -5,14 +5,14 @@
 #endif
 #include <windows.h>
 
-#include <string>
+#include "form.h"
 
 namespace brevanta::windows {
 
-// What a screen reader asks of a control's client area, for WM_GETOBJECT: the
-// control's standard accessible object, with a description, which the system's
-// controls take from nowhere else. Returns what the message returns: 0 for any
-// other object, so that the control answers it as usual.
-LRESULT describedAccessible(HWND control, WPARAM wParam, LPARAM lParam, std::wstring description);
+// Gives a field of the form, for screen readers, the name and the description
+// that the shared rules give it: its client area answers WM_GETOBJECT with the
+// control's standard accessible object, but for those two. Fields with neither
+// are left as they are.
+void annotate(HWND control, const form::Control &field);
 
 } // namespace brevanta::windows

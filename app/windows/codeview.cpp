@@ -1,6 +1,5 @@
 #include "codeview.h"
 
-#include "accessible.h"
 #include "behaviour.h"
 #include "text.h"
 
@@ -166,13 +165,6 @@ LRESULT CALLBACK CodeView::subclassProc(HWND edit, UINT message, WPARAM wParam, 
         // Tab leaves it, and Enter and Esc go to the window, which follows the
         // shared rule for them.
         return DefSubclassProc(edit, message, wParam, lParam) & ~(DLGC_WANTTAB | DLGC_WANTALLKEYS);
-    case WM_GETOBJECT:
-        if (const LRESULT described =
-                describedAccessible(edit, wParam, lParam, utf16(brevanta::form::outputDescription));
-            described != 0) {
-            return described;
-        }
-        break;
     case WM_NCDESTROY:
         RemoveWindowSubclass(edit, subclassProc, 0);
         break;

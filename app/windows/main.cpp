@@ -4,7 +4,7 @@
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int show)
 {
-    // Screen readers reach the output box's own accessible object through COM.
+    // Screen readers reach the fields' accessible objects through COM.
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     auto window = brevanta::windows::MainWindow::create(instance);
     if (window == nullptr) {

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "accessible.h"
 #include "behaviour.h"
 #include "generator.h"
 #include "text.h"
@@ -180,16 +181,11 @@ void MainWindow::createControls()
             extendedStyle = WS_EX_CLIENTEDGE;
             break;
         }
-        // Screen readers name a field by the static text just before it, shown or
-        // not: a hidden one gives it the shared rule's name.
-        if (const std::string_view name = form::fieldName(control); !name.empty()) {
-            CreateWindowExW(0, WC_STATICW, utf16(name).c_str(), WS_CHILD | SS_NOPREFIX, 0, 0, 0, 0,
-                            m_window, nullptr, instance, nullptr);
-        }
         m_controls[i] = CreateWindowExW(
             extendedStyle, windowClass, text.c_str(), style, 0, 0, 0, 0, m_window,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(firstControlId + static_cast<int>(i))),
             instance, nullptr);
+        annotate(m_controls[i], control);
         if (control.kind == form::Kind::TextBox) {
             // No limit: names of any length go through whole.
             SendMessageW(m_controls[i], EM_SETLIMITTEXT, 0, 0);

@@ -498,15 +498,25 @@ TEST_F(Window, keyboardAloneGeneratesAndExits)
     EXPECT_FALSE(IsWindow(handle));
 }
 
+// A control's client area, as a screen reader gets it; null where none.
+IAccessible *accessibleOf(HWND control)
+{
+    IAccessible *accessible = nullptr;
+    if (AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                   reinterpret_cast<void **>(&accessible)) != S_OK) {
+        return nullptr;
+    }
+    return accessible;
+}
+
 TEST_F(Window, screenReadersNameAndDescribeEveryField)
 {
     // A property of a control's client area, as a screen reader reads it.
     using Property = HRESULT (STDMETHODCALLTYPE IAccessible::*)(VARIANT, BSTR *);
     const auto read = [](HWND field, Property property) {
-        IAccessible *accessible = nullptr;
         std::string result;
-        if (AccessibleObjectFromWindow(field, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                       reinterpret_cast<void **>(&accessible)) != S_OK) {
+        IAccessible *accessible = accessibleOf(field);
+        if (accessible == nullptr) {
             return result;
         }
         VARIANT self{};
@@ -521,8 +531,7 @@ TEST_F(Window, screenReadersNameAndDescribeEveryField)
         return result;
     };
     for (const expectations::Control &expected : table().controls) {
-        // Wine names a list by its current item, as the shared rule allows.
-        if (!expected.accessibleName.empty() && expected.kind != "dropDownList") {
+        if (!expected.accessibleName.empty()) {
             EXPECT_EQ(read(control(expected.name), &IAccessible::get_accName),
                       expected.accessibleName)
                 << expected.name;
@@ -530,6 +539,36 @@ TEST_F(Window, screenReadersNameAndDescribeEveryField)
         EXPECT_EQ(read(control(expected.name), &IAccessible::get_accDescription),
                   expected.description)
             << expected.name;
+    }
+}
+
+// COM's rule of identity: whichever of its interfaces a screen reader asks, an
+// object answers the question for IUnknown with one and the same pointer.
+TEST_F(Window, everyFieldsAccessibleObjectIsOneObject)
+{
+    const IID interfaces[] = {IID_IUnknown, IID_IDispatch, IID_IAccessible, IID_IEnumVARIANT,
+                              IID_IOleWindow, IID_IServiceProvider};
+    for (const expectations::Control &expected : table().controls) {
+        IAccessible *accessible = accessibleOf(control(expected.name));
+        ASSERT_NE(accessible, nullptr) << expected.name;
+        IUnknown *identity = nullptr;
+        ASSERT_EQ(accessible->QueryInterface(IID_IUnknown, reinterpret_cast<void **>(&identity)), S_OK);
+        int given = 0;
+        for (const IID &iid : interfaces) {
+            IUnknown *asked = nullptr;
+            if (accessible->QueryInterface(iid, reinterpret_cast<void **>(&asked)) != S_OK) {
+                continue;
+            }
+            ++given;
+            IUnknown *back = nullptr;
+            ASSERT_EQ(asked->QueryInterface(IID_IUnknown, reinterpret_cast<void **>(&back)), S_OK);
+            EXPECT_EQ(back, identity) << expected.name << ": interface " << given;
+            back->Release();
+            asked->Release();
+        }
+        EXPECT_GE(given, 3) << expected.name;
+        identity->Release();
+        accessible->Release();
     }
 }
 
