@@ -120,18 +120,30 @@ void CodeView::copyExactSelection() const
     const std::wstring code = utf16(m_code);
     const std::size_t from = m_shown.exactPosition(start);
     const std::wstring selected = code.substr(from, m_shown.exactPosition(end) - from);
-    if (selected.empty() || !OpenClipboard(GetParent(m_edit))) {
+    if (selected.empty()) {
+        return;
+    }
+    // The new text first: where there is no room for it, the clipboard keeps
+    // what it holds.
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (selected.size() + 1) * sizeof(wchar_t));
+    if (data == nullptr) {
+        return;
+    }
+    auto *chars = static_cast<wchar_t *>(GlobalLock(data));
+    if (chars == nullptr) {
+        GlobalFree(data);
+        return;
+    }
+    std::copy(selected.begin(), selected.end(), chars);
+    chars[selected.size()] = L'\0';
+    GlobalUnlock(data);
+    if (!OpenClipboard(GetParent(m_edit))) {
+        GlobalFree(data);
         return;
     }
     EmptyClipboard();
-    if (HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (selected.size() + 1) * sizeof(wchar_t))) {
-        auto *chars = static_cast<wchar_t *>(GlobalLock(data));
-        std::copy(selected.begin(), selected.end(), chars);
-        chars[selected.size()] = L'\0';
-        GlobalUnlock(data);
-        if (SetClipboardData(CF_UNICODETEXT, data) == nullptr) {
-            GlobalFree(data);
-        }
+    if (SetClipboardData(CF_UNICODETEXT, data) == nullptr) {
+        GlobalFree(data);
     }
     CloseClipboard();
 }

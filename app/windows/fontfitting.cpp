@@ -1,6 +1,7 @@
 #include "fontfitting.h"
 
 #include "behaviour.h"
+#include "dpi.h"
 #include "form.h"
 #include "text.h"
 
@@ -14,35 +15,15 @@ namespace form = brevanta::form;
 namespace brevanta::windows {
 namespace {
 
-// The per-monitor DPI functions came with Windows 10; on Windows 7 and 8 the
-// whole desktop has one DPI, the system's.
-template <typename Pointer> Pointer lookUp(const char *name)
-{
-    const FARPROC found = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
-    return reinterpret_cast<Pointer>(reinterpret_cast<void (*)()>(found));
-}
-
-using GetDpiForWindowPointer = UINT(WINAPI *)(HWND);
-using AdjustWindowRectExForDpiPointer = BOOL(WINAPI *)(RECT *, DWORD, BOOL, DWORD, UINT);
-using SystemParametersInfoForDpiPointer = BOOL(WINAPI *)(UINT, UINT, void *, UINT, UINT);
-using GetSystemMetricsForDpiPointer = int(WINAPI *)(int, UINT);
-
-struct DpiFunctions
-{
-    GetDpiForWindowPointer getDpiForWindow = lookUp<GetDpiForWindowPointer>("GetDpiForWindow");
-    AdjustWindowRectExForDpiPointer adjustWindowRectExForDpi =
-        lookUp<AdjustWindowRectExForDpiPointer>("AdjustWindowRectExForDpi");
-    SystemParametersInfoForDpiPointer systemParametersInfoForDpi =
-        lookUp<SystemParametersInfoForDpiPointer>("SystemParametersInfoForDpi");
-    GetSystemMetricsForDpiPointer getSystemMetricsForDpi =
-        lookUp<GetSystemMetricsForDpiPointer>("GetSystemMetricsForDpi");
-};
-
-const DpiFunctions &dpiFunctions()
-{
-    static const DpiFunctions functions;
-    return functions;
-}
+// What a control needs around its text besides its edges (SM_CXEDGE on each
+// side), as the system's controls draw it, in pixels at 96 DPI: between a push
+// button's edge and its text, on each side; a drop-down list's text inset and
+// the gap to its arrow, together.
+constexpr int buttonTextMargin = 3;
+constexpr int listTextMargins = 4;
+// The room that a text box keeps about its line inside its edges, in device
+// pixels: the same at every DPI.
+constexpr int textBoxLineRoom = 2;
 
 bool sameFont(const LOGFONTW &a, const LOGFONTW &b)
 {
@@ -72,62 +53,6 @@ TextSize measure(HDC dc, HFONT font, std::wstring_view text)
 }
 
 } // namespace
-
-UINT systemDpi()
-{
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return static_cast<UINT>(dpi);
-}
-
-UINT dpiOf(HWND window)
-{
-    const GetDpiForWindowPointer getDpiForWindow = dpiFunctions().getDpiForWindow;
-    return window != nullptr && getDpiForWindow != nullptr ? getDpiForWindow(window) : systemDpi();
-}
-
-int systemMetric(int index, UINT dpi)
-{
-    const GetSystemMetricsForDpiPointer getSystemMetricsForDpi =
-        dpiFunctions().getSystemMetricsForDpi;
-    if (getSystemMetricsForDpi != nullptr) {
-        return getSystemMetricsForDpi(index, dpi);
-    }
-    return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), static_cast<int>(systemDpi()));
-}
-
-int scaled(int pixels, UINT dpi)
-{
-    return MulDiv(pixels, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
-}
-
-SIZE outerSize(SIZE client, DWORD style, UINT dpi)
-{
-    RECT rect{0, 0, client.cx, client.cy};
-    const AdjustWindowRectExForDpiPointer adjust = dpiFunctions().adjustWindowRectExForDpi;
-    if (adjust != nullptr) {
-        adjust(&rect, style, FALSE, 0, dpi);
-    } else {
-        AdjustWindowRectEx(&rect, style, FALSE, 0);
-    }
-    return {rect.right - rect.left, rect.bottom - rect.top};
-}
-
-LOGFONTW messageFont(UINT dpi)
-{
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    const SystemParametersInfoForDpiPointer forDpi = dpiFunctions().systemParametersInfoForDpi;
-    if (forDpi != nullptr) {
-        forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
-    } else {
-        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-        metrics.lfMessageFont.lfHeight = MulDiv(
-            metrics.lfMessageFont.lfHeight, static_cast<int>(dpi), static_cast<int>(systemDpi()));
-    }
-    return metrics.lfMessageFont;
-}
 
 FontCache::~FontCache()
 {
@@ -194,20 +119,21 @@ void fitFonts(std::span<const HWND> controls, UINT dpi, FontCache &fonts)
         case form::Kind::PushButton:
             fit(controls[i], [&](HFONT candidate) {
                 const TextSize needed = measure(dc, candidate, text);
-                return needed.extent.cx + 2 * (edge + scaled(3, dpi)) <= box.cx &&
+                return needed.extent.cx + 2 * (edge + scaled(buttonTextMargin, dpi)) <= box.cx &&
                        needed.metrics.tmHeight + 2 * edge <= box.cy;
             });
             break;
         case form::Kind::TextBox:
             // Typed names scroll sideways, so only the height of a line has to fit.
             fit(controls[i], [&](HFONT candidate) {
-                return measure(dc, candidate, L"").metrics.tmHeight + 2 * edge + 2 <= box.cy;
+                return measure(dc, candidate, L"").metrics.tmHeight + 2 * edge + textBoxLineRoom <=
+                       box.cy;
             });
             break;
         case form::Kind::DropDownList:
             fit(controls[i], [&](HFONT candidate) {
                 const int room =
-                    box.cx - systemMetric(SM_CXVSCROLL, dpi) - 2 * edge - scaled(4, dpi);
+                    box.cx - systemMetric(SM_CXVSCROLL, dpi) - 2 * edge - scaled(listTextMargins, dpi);
                 return std::all_of(form::listItems.begin(), form::listItems.end(),
                                    [&](std::string_view item) {
                                        const TextSize needed = measure(dc, candidate, utf16(item));

@@ -1,7 +1,6 @@
 #pragma once
 
-// The DPI and the fonts: sizes at a window's DPI, and each control's font fitted
-// to its box, as the shared rules say.
+// Each control's font fitted to its box at a DPI, as the shared rules say.
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -12,23 +11,7 @@
 #include <utility>
 #include <vector>
 
-// Windows 10's, answered where it comes; the headers for Windows 7 lack it.
-#ifndef WM_GETDPISCALEDSIZE
-#define WM_GETDPISCALEDSIZE 0x02E4
-#endif
-
 namespace brevanta::windows {
-
-UINT systemDpi();
-// The DPI of a window's monitor, where the system tells one; the system's otherwise.
-UINT dpiOf(HWND window);
-int systemMetric(int index, UINT dpi);
-// Pixels at 96 DPI, at `dpi`.
-int scaled(int pixels, UINT dpi);
-// The outer size of a window of `style` whose client area is `client` at `dpi`.
-SIZE outerSize(SIZE client, DWORD style, UINT dpi);
-// The system's message font, at `dpi`.
-LOGFONTW messageFont(UINT dpi);
 
 // The fonts that the controls use, made once for each whole description and
 // freed once no control uses them any more.

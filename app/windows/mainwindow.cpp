@@ -310,6 +310,11 @@ void MainWindow::onActivate(HWND /*hwnd*/, UINT state, HWND /*other*/, BOOL /*mi
 void MainWindow::onDrawItem(HWND /*hwnd*/, const DRAWITEMSTRUCT *item)
 {
     const form::Control &notes = form::instructions;
+    // The notes are this window's one owner-drawn control; any other is left be.
+    if (item->CtlType != ODT_STATIC ||
+        item->CtlID != static_cast<UINT>(firstControlId) + static_cast<UINT>(indexOf(notes))) {
+        return;
+    }
     RECT area = item->rcItem;
     FillRect(item->hDC, &area, GetSysColorBrush(COLOR_BTNFACE));
     SetBkMode(item->hDC, TRANSPARENT);

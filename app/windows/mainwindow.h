@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codeview.h"
+#include "dpi.h"
 #include "fontfitting.h"
 #include "form.h"
 

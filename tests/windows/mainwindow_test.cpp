@@ -216,6 +216,44 @@ TEST_F(Window, usageNotesShowAllTheirLines)
     ASSERT_NO_FATAL_FAILURE(expectNotesShowEveryLine(control("标签5"), 1));
 }
 
+// Owner-drawing paints the notes, and nothing else that asks for it: a drawing
+// for another control's id leaves its surface as it was.
+TEST_F(Window, drawsTheNotesAndNoOtherControl)
+{
+    // Whether drawing for `field`, into a white surface of its size, left it white.
+    const auto staysWhite = [this](HWND field, UINT type) {
+        RECT area{};
+        GetClientRect(field, &area);
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP surface = CreateCompatibleBitmap(screen, area.right, area.bottom);
+        ReleaseDC(nullptr, screen);
+        const HGDIOBJ old = SelectObject(dc, surface);
+        FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        DRAWITEMSTRUCT item{};
+        item.CtlType = type;
+        item.CtlID = static_cast<UINT>(GetDlgCtrlID(field));
+        item.itemAction = ODA_DRAWENTIRE;
+        item.hwndItem = field;
+        item.hDC = dc;
+        item.rcItem = area;
+        SendMessageW(window(), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+        bool white = true;
+        for (int y = 0; y < area.bottom && white; ++y) {
+            for (int x = 0; x < area.right && white; ++x) {
+                white = GetPixel(dc, x, y) == RGB(255, 255, 255);
+            }
+        }
+        SelectObject(dc, old);
+        DeleteObject(surface);
+        DeleteDC(dc);
+        return white;
+    };
+    EXPECT_TRUE(staysWhite(control("按钮1"), ODT_BUTTON));
+    EXPECT_TRUE(staysWhite(control("标签1"), ODT_STATIC));
+    EXPECT_FALSE(staysWhite(control("标签5"), ODT_STATIC));
+}
+
 TEST_F(Window, outputBoxKeepsTheMessageFont)
 {
     NONCLIENTMETRICSW metrics{};
