@@ -141,8 +141,9 @@ void MainWindow::generate()
 void MainWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    // Also how a change of the desktop's font arrives.
-    if (event->type() == QEvent::FontChange) {
+    // Also how a change of the desktop's font arrives; a change of style or
+    // theme changes the room that the controls keep around their texts.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         fitFonts(this);
     }
 }

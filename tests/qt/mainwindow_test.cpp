@@ -11,8 +11,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -165,11 +167,34 @@ private:
     int exitCodeAfter(const std::function<void()> &action);
 
     QFont m_desktopFont;
+    QString m_style;
+};
+
+// A theme whose buttons, frames and lists keep more room around their text
+// than the usual one, as a desktop's theme may.
+class RoomyStyle : public QProxyStyle
+{
+public:
+    RoomyStyle() : QProxyStyle(QStyleFactory::create(u"Fusion"_s)) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        const int usual = QProxyStyle::pixelMetric(metric, option, widget);
+        switch (metric) {
+        case PM_ButtonMargin:
+            return usual + 16;
+        case PM_DefaultFrameWidth:
+            return usual + 5;
+        default:
+            return usual;
+        }
+    }
 };
 
 void MainWindowTest::init()
 {
     m_desktopFont = QApplication::font();
+    m_style = QApplication::style()->name();
     showWindow();
 }
 
@@ -177,6 +202,7 @@ void MainWindowTest::cleanup()
 {
     m_window.reset();
     QApplication::setFont(m_desktopFont);
+    QApplication::setStyle(m_style);
 }
 
 int MainWindowTest::exitCodeAfter(const std::function<void()> &action)
@@ -261,19 +287,29 @@ void MainWindowTest::shouldHaveDefaultWindowAndListState()
 void MainWindowTest::everyTextFitsItsControl_data()
 {
     QTest::addColumn<int>("pointSize");
-    QTest::addColumn<bool>("fieldsKeepTheDesktopFont");
+    QTest::addColumn<bool>("roomyTheme");
+    QTest::addColumn<bool>("textBoxesKeepTheDesktopFont");
+    QTest::addColumn<bool>("listKeepsTheDesktopFont");
 
-    QTest::newRow("desktop default") << 0 << true;
-    QTest::newRow("small desktop font, 7 pt") << 7 << true;
-    QTest::newRow("large desktop font, 16 pt") << 16 << false;
-    QTest::newRow("huge desktop font, 28 pt") << 28 << false;
+    QTest::newRow("desktop default") << 0 << false << true << true;
+    QTest::newRow("small desktop font, 7 pt") << 7 << false << true << true;
+    QTest::newRow("large desktop font, 16 pt") << 16 << false << false << false;
+    QTest::newRow("huge desktop font, 28 pt") << 28 << false << false << false;
+    // Thicker frames leave a text box less height; the list's field keeps its own.
+    QTest::newRow("a theme with more room around texts") << 0 << true << false << true;
 }
 
 void MainWindowTest::everyTextFitsItsControl()
 {
     QFETCH(int, pointSize);
-    QFETCH(bool, fieldsKeepTheDesktopFont);
+    QFETCH(bool, roomyTheme);
+    QFETCH(bool, textBoxesKeepTheDesktopFont);
+    QFETCH(bool, listKeepsTheDesktopFont);
 
+    if (roomyTheme) {
+        // Arrives as a change of the style while the window is open.
+        QApplication::setStyle(new RoomyStyle);
+    }
     if (pointSize > 0) {
         QFont desktop = QApplication::font();
         desktop.setPointSize(pointSize);
@@ -323,7 +359,7 @@ void MainWindowTest::everyTextFitsItsControl()
             edit->setText(typed);
             edit->setCursorPosition(0);
             expectWhole(edit, typed, blank, edit->grab().toImage());
-            QCOMPARE(edit->font() == desktop, fieldsKeepTheDesktopFont);
+            QCOMPARE(edit->font() == desktop, textBoxesKeepTheDesktopFont);
         } else if (control.kind == "dropDownList") {
             auto *list = qobject_cast<QComboBox *>(widget);
             for (int i = 0; i < list->count(); ++i) {
@@ -334,7 +370,7 @@ void MainWindowTest::everyTextFitsItsControl()
                 expectWhole(list, item, list->grab().toImage(), shown);
                 list->setItemText(i, item);
             }
-            QCOMPARE(list->font() == desktop, fieldsKeepTheDesktopFont);
+            QCOMPARE(list->font() == desktop, listKeepsTheDesktopFont);
         } else if (control.kind == "output") {
             // The output box scrolls, so it never needs a smaller font.
             QCOMPARE(widget->font(), desktop);
