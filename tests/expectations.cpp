@@ -91,6 +91,7 @@ Table read()
     table.listItems = root.at("listItems").get<std::vector<std::string>>();
     table.pageEnded = root.at("page").at("ended").get<std::string>();
     table.pageFailed = root.at("page").at("failed").get<std::string>();
+    table.pageNoRoom = root.at("page").at("noRoom").get<std::string>();
     table.actions = cases(root.at("actions"));
     table.cases = cases(root.at("cases"));
     table.generatorCases = cases(root.at("generatorCases"));

@@ -88,6 +88,7 @@ struct Table
     std::vector<std::string> listItems;
     std::string pageEnded;
     std::string pageFailed;
+    std::string pageNoRoom;
     std::vector<Case> actions;     // one case for each of the six actions
     std::vector<Case> cases;       // edge cases
     std::vector<Case> windowCases; // the cases that every window suite runs

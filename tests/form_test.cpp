@@ -150,6 +150,7 @@ TEST(Form, pageTextsAreTheTables)
 {
     EXPECT_EQ(form::pageEndedText, table().pageEnded);
     EXPECT_EQ(form::pageFailedText, table().pageFailed);
+    EXPECT_EQ(form::pageNoRoomText, table().pageNoRoom);
 }
 
 } // namespace

@@ -127,10 +127,13 @@ inline constexpr std::string_view outputDescription =
     "一键生成的 ActionScript 3.0 代码，选中后复制到代码编辑窗口";
 
 // The page's own texts: a page cannot close its own tab, so 按钮2 ends the form
-// and this says so; and what it says when its generator cannot start.
+// and this says so; what it says when its generator cannot start; and when a
+// click could not make the code, for want of memory in the page.
 inline constexpr std::string_view pageEndedText = "Brevanta 已退出，可以关闭此页面。";
 inline constexpr std::string_view pageFailedText =
     "Brevanta 无法在此浏览器中启动代码生成器，因此无法生成代码。请换用较新的浏览器。";
+inline constexpr std::string_view pageNoRoomText =
+    "代码未能生成：此页面的内存不足。输出框中已有的代码保持不变。";
 
 // Where a control is created among the others. Matched by object name, which
 // is unique: comparing the addresses of distinct objects is not a constant

@@ -80,30 +80,56 @@ form.addEventListener('keydown', (event) => {
     }
 });
 
-// --- Generate: the new snippet comes back alone.
+// --- Generate: the new snippet comes back alone. Making it needs room in the
+// generator's memory for the names, and for the old code and the new at once.
+// Where there is none (no room for the names, or the generator stops for want
+// of it), the output box stays as it was, the page says so, and the next click
+// starts afresh, its stack where it was.
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
+const noRoom = document.getElementById('noroom');
 
-byRole('generate').addEventListener('click', () => {
+// The new snippet; '' where the action makes none; null where it could not be made.
+function generateTail() {
     const texts = fields.map((field) => encoder.encode(field.value));
     const size = texts.reduce((sum, text) => sum + text.length, 0);
-    const buffer = generator.malloc(Math.max(size, 1));
-    const memory = new Uint8Array(generator.memory.buffer);
-    const args = [];
-    let at = buffer;
-    for (const text of texts) {
-        memory.set(text, at);
-        args.push(at, text.length);
-        at += text.length;
+    const stack = generator.stackSave();
+    let buffer = 0;
+    try {
+        buffer = generator.malloc(Math.max(size, 1));
+        if (buffer === 0) {
+            return null;
+        }
+        const memory = new Uint8Array(generator.memory.buffer);
+        const args = [];
+        let at = buffer;
+        for (const text of texts) {
+            memory.set(text, at);
+            args.push(at, text.length);
+            at += text.length;
+        }
+        const tailSize = generator.brevanta_generate(...args);
+        if (tailSize < 0) {
+            return '';
+        }
+        return decoder.decode(new Uint8Array(generator.memory.buffer, generator.brevanta_tail(), tailSize));
+    } catch {
+        generator.stackRestore(stack);
+        return null;
+    } finally {
+        if (buffer !== 0) {
+            generator.free(buffer);
+        }
     }
-    const tailSize = generator.brevanta_generate(...args);
-    generator.free(buffer);
-    if (tailSize < 0) {
-        return;
+}
+
+byRole('generate').addEventListener('click', () => {
+    const tail = generateTail();
+    noRoom.hidden = tail !== null;
+    if (tail) {
+        codeView.show(tail);
     }
-    const tail = generator.brevanta_tail();
-    codeView.show(decoder.decode(new Uint8Array(generator.memory.buffer, tail, tailSize)));
 });
 
 // --- Exit: a page cannot close a tab it did not open, so the form ends as the

@@ -182,12 +182,13 @@ int main(int argc, char **argv)
         body << html(*control) << '\n';
     }
     body << "</main>\n<p id=\"ended\" hidden>" << escaped(pageEndedText) << "</p>\n"
-         << R"(<p id="failed" role="alert" hidden>)" << escaped(pageFailedText) << "</p>\n";
+         << R"(<p id="failed" role="alert" hidden>)" << escaped(pageFailedText) << "</p>\n"
+         << R"(<p id="noroom" role="alert" hidden>)" << escaped(pageNoRoomText) << "</p>\n";
 
     std::ofstream style(argv[3], std::ios::binary);
     style << css("#MainWindow,#ended", position.x, position.y, clientSize.width, clientSize.height);
-    // Where the form is, above it: the message that it cannot generate.
-    style << css("#failed", position.x, 0, clientSize.width, position.y);
+    // Where the form is, above it: the messages that it cannot generate.
+    style << css("#failed,#noroom", position.x, 0, clientSize.width, position.y);
     for (const Control *control : controls) {
         const Rect &g = control->geometry;
         style << css("#" + std::string(control->name), g.x, g.y, g.width, g.height);

@@ -6,6 +6,8 @@
 
 const { describe, it, before, after, beforeEach, afterEach } = require('node:test');
 const assert = require('node:assert/strict');
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
 const { engine, launch, webKitConsole, pageUrl, pageCopy, pageCopyWithScript, copied, generate, waitFor, outputText } = require('./browser.cjs');
 const { decode, inkBetween } = require('./png.cjs');
 const table = require('./expectations.cjs');
@@ -829,6 +831,59 @@ describe('start-up failure', () => {
             await failed.close();
         } finally {
             copy.remove();
+        }
+    });
+});
+
+// The same page built with 2 MB of memory at most, for the generator to run out.
+describe('no room', { skip: process.env.BREVANTA_SMALL_PAGE ? false : 'BREVANTA_SMALL_PAGE names no page' }, () => {
+    it('keeps the output box as it was where a click finds no room, says so, and generates at the next', async () => {
+        const small = await browser.open(pathToFileURL(path.resolve(process.env.BREVANTA_SMALL_PAGE)).href);
+        try {
+            const state = () =>
+                small.evaluate(() => {
+                    const output = document.getElementById('编辑框3');
+                    const alert = document.getElementById('noroom');
+                    return {
+                        text: output.textContent,
+                        blocks: output.childElementCount,
+                        scrollTop: output.scrollTop,
+                        alert: alert.hidden ? null : `${alert.getAttribute('role')}: ${alert.textContent}`,
+                    };
+                });
+            const clickAndWait = async (done, ...args) => {
+                await small.click('#按钮1');
+                await waitFor(small, done, ...args);
+            };
+            const start = table.find('start');
+            await run(small, start, { typed: false });
+            const alert = `alert: ${table.page.noRoom}`;
+            // A name whose code fits once, but not beside a second copy: the
+            // generator itself runs out of memory, and stops.
+            await small.evaluate(fillNames, [['编辑框1', 'y'.repeat(500 * 1024)]]);
+            let before = await state();
+            await clickAndWait((count) => document.getElementById('编辑框3').childElementCount === count, before.blocks + 1);
+            assert.equal((await state()).alert, null);
+            before = await state();
+            await clickAndWait(() => !document.getElementById('noroom').hidden);
+            assert.deepEqual(await state(), { ...before, alert });
+            // Names that the memory could hold, but not beside that code: no
+            // room is given for them, and nothing of the page's is written over.
+            await small.evaluate(fillNames, [['编辑框1', 'z'.repeat(1024 * 1024)]]);
+            await small.evaluate(() => {
+                document.getElementById('noroom').hidden = true;
+            });
+            await clickAndWait(() => !document.getElementById('noroom').hidden);
+            assert.deepEqual(await state(), { ...before, alert });
+            // The next click with short names generates again, after all the code.
+            await small.evaluate(fillNames, namesOf(start));
+            await clickAndWait((count) => document.getElementById('编辑框3').childElementCount === count, before.blocks + 1);
+            const after = await state();
+            assert.equal(after.alert, null);
+            assert.equal(after.text, before.text + start.code);
+            assert.deepEqual(await small.pageErrors(), []);
+        } finally {
+            await small.close();
         }
     });
 });
