@@ -1,4 +1,5 @@
 #include "noteslabel.h"
+#include "notesink.h"
 #include "windowtest.h"
 
 #include <QAbstractItemView>
@@ -384,46 +385,32 @@ void MainWindowTest::usageNotesShowEveryLine()
     auto *notes = child<NotesLabel>(expected.name);
     const QImage image = notes->grab().toImage();
     const QColor background = notes->palette().color(QPalette::Window);
-    QList<int> inkRows;
-    QList<int> leftmostInk;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixelColor(x, y) != background) {
-                inkRows << y;
-                leftmostInk << x;
-                break;
-            }
-        }
-    }
-    QVERIFY(!inkRows.isEmpty());
+    const notesink::Layout ink = notesink::layout(image.width(), image.height(), [&](int x, int y) {
+        return image.pixelColor(x, y) != background;
+    });
+    QVERIFY(ink.inked);
 
     // The credit line: the last run of inked rows, below two empty lines, whole and
     // inside the label's height.
     const int height = expected.height();
     const auto count = static_cast<int>(expected.lines.size());
-    qsizetype first = inkRows.size() - 1;
-    while (first > 0 && inkRows.at(first - 1) == inkRows.at(first) - 1) {
-        --first;
-    }
-    const int creditTop = inkRows.at(first);
-    const int creditBottom = inkRows.constLast();
-    QVERIFY2(first > 0, "the credit line runs into the notes above it");
-    const int gap = creditTop - inkRows.at(first - 1) - 1;
+    QVERIFY2(ink.creditApart, "the credit line runs into the notes above it");
+    const int gap = ink.creditTop - ink.lastAboveCredit - 1;
     QVERIFY2(gap >= 2 * 10, qPrintable(u"only %1 empty rows above the credit line"_s.arg(gap)));
-    QVERIFY(creditBottom < height);
+    QVERIFY(ink.creditBottom < height);
     // Lines are at most a seventh of the height apart, so this is the seventh.
-    QVERIFY(creditTop > height * (count - 2) / count);
+    QVERIFY(ink.creditTop > height * (count - 2) / count);
     const QString credit = qs(expected.lines.back());
-    const QSize ink = freeInk(credit.trimmed(), notes->font());
-    QVERIFY(std::abs(creditBottom - creditTop + 1 - ink.height()) <= 1);
+    const QSize whole = freeInk(credit.trimmed(), notes->font());
+    QVERIFY(std::abs(ink.creditBottom - ink.creditTop + 1 - whole.height()) <= 1);
     // Indented by its leading spaces.
-    const int left = *std::min_element(leftmostInk.cbegin() + first, leftmostInk.cend());
     const auto spaces = credit.size() - credit.trimmed().size();
-    QVERIFY(left >= QFontMetrics(notes->font()).horizontalAdvance(QString(spaces, u' ')) - 1);
+    QVERIFY(ink.creditLeft >=
+            QFontMetrics(notes->font()).horizontalAdvance(QString(spaces, u' ')) - 1);
 
     // The four lines of instructions fill the rows above.
-    QVERIFY(inkRows.constFirst() < height / count);
-    QVERIFY(inkRows.at(first - 1) >= height * 3 / count);
+    QVERIFY(ink.firstRow < height / count);
+    QVERIFY(ink.lastAboveCredit >= height * 3 / count);
 }
 
 void MainWindowTest::textsFollowTheDesktopPalette()

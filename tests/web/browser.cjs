@@ -164,7 +164,6 @@ async function launchPuppeteer() {
             await page.goto(url);
             return page;
         },
-        canRunBeforeThePage: true,
         close: () => browser.close(),
     };
 }
@@ -322,7 +321,6 @@ async function launchWebKit() {
             await page.goto(url);
             return page;
         },
-        canRunBeforeThePage: false,
         async close() {
             await call('DELETE', `session/${id}`).catch(() => {});
             driver.kill();

@@ -1,6 +1,7 @@
 // The Windows window, driven as a user drives it: SendInput for the keyboard and
 // the mouse, the clipboard for copying, the screen for what shows. Every expected
 // control, text and code comes from the table of expectations.
+#include "notesink.h"
 #include "wintest.h"
 
 #include <commctrl.h>
@@ -118,36 +119,22 @@ void expectNotesShowEveryLine(HWND notes, int scale)
     const auto count = static_cast<int>(expected.lines.size());
     const Image image = capture(notes);
     const COLORREF background = image.at(0, 0);
-    std::vector<int> inkRows;
-    std::vector<int> leftmost;
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            if (image.at(x, y) != background) {
-                inkRows.push_back(y);
-                leftmost.push_back(x);
-                break;
-            }
-        }
-    }
-    ASSERT_FALSE(inkRows.empty());
-    std::size_t first = inkRows.size() - 1;
-    while (first > 0 && inkRows[first - 1] == inkRows[first] - 1) {
-        --first;
-    }
-    ASSERT_GT(first, 0u) << "the credit line runs into the notes above it";
-    EXPECT_GE(inkRows[first] - inkRows[first - 1] - 1, 20 * scale) << "two empty lines above";
-    EXPECT_GT(inkRows[first], height * (count - 2) / count);
-    EXPECT_LT(inkRows.back(), height);
+    const notesink::Layout ink = notesink::layout(
+        image.width, image.height, [&](int x, int y) { return image.at(x, y) != background; });
+    ASSERT_TRUE(ink.inked);
+    ASSERT_TRUE(ink.creditApart) << "the credit line runs into the notes above it";
+    EXPECT_GE(ink.creditTop - ink.lastAboveCredit - 1, 20 * scale) << "two empty lines above";
+    EXPECT_GT(ink.creditTop, height * (count - 2) / count);
+    EXPECT_LT(ink.creditBottom, height);
     const auto font = reinterpret_cast<HFONT>(SendMessageW(notes, WM_GETFONT, 0, 0));
     const std::wstring credit = utf16(expected.lines.back());
     const std::size_t spaces = credit.find_first_not_of(L' ');
-    EXPECT_NEAR(inkRows.back() - inkRows[first] + 1, freeInk(credit.substr(spaces), font).cy, 1);
-    const int left =
-        *std::min_element(leftmost.begin() + static_cast<std::ptrdiff_t>(first), leftmost.end());
-    EXPECT_GE(left, freeInk(std::wstring(spaces, L' ') + L"B", font).cx - freeInk(L"B", font).cx);
+    EXPECT_NEAR(ink.creditBottom - ink.creditTop + 1, freeInk(credit.substr(spaces), font).cy, 1);
+    EXPECT_GE(ink.creditLeft,
+              freeInk(std::wstring(spaces, L' ') + L"B", font).cx - freeInk(L"B", font).cx);
     // The four lines of instructions fill the rows above.
-    EXPECT_LT(inkRows.front(), height / count);
-    EXPECT_GE(inkRows[first - 1], height * 3 / count);
+    EXPECT_LT(ink.firstRow, height / count);
+    EXPECT_GE(ink.lastAboveCredit, height * 3 / count);
 }
 
 class Window : public WindowTest
