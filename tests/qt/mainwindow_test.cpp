@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -139,6 +140,7 @@ private slots:
     void newestSnippetTallerThanTheBoxShowsItsFirstLine();
     void selectionSurvivesNewSnippets_data();
     void selectionSurvivesNewSnippets();
+    void placeholderClickLeavesTheBoxAsItWas();
     void longPastedNameGoesThroughWhole();
 
     void keyboardAloneGeneratesAndExits();
@@ -648,6 +650,43 @@ void MainWindowTest::selectionSurvivesNewSnippets()
     const QStringList lines = codeLines(start.code);
     QCOMPARE(QApplication::clipboard()->text(),
              selectAll ? qs(start.code) : lines.at(1) + u"\r\n"_s + lines.at(2));
+}
+
+// An author who has scrolled up to copy an older snippet, and clicks with the
+// placeholder picked: the box is not touched, its scroll, selection and text
+// cursor stay where they were.
+void MainWindowTest::placeholderClickLeavesTheBoxAsItWas()
+{
+    const expectations::Case &start = table().find("start");
+    run(start);
+    for (int click = 0; click < 9; ++click) {
+        clickGenerate();
+    }
+    auto *view = child<CodeView>("编辑框3");
+    QScrollBar *scroll = view->verticalScrollBar();
+    QVERIFY(scroll->maximum() > 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, {10, 10});
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_End, Qt::ShiftModifier);
+    // Down a little with the wheel, the selection still in view at the top.
+    QWheelEvent wheel({10, 10}, view->viewport()->mapToGlobal(QPointF(10, 10)), {}, {0, -240},
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &wheel);
+    const int scrolled = scroll->value();
+    QVERIFY(scrolled > 0 && scrolled < scroll->maximum());
+    const QTextCursor selection = view->textCursor();
+    QVERIFY(selection.hasSelection());
+    const QByteArray code = output();
+
+    pickAction(table().listItems.front());
+    clickGenerate();
+    QApplication::processEvents();
+    QCOMPARE(scroll->value(), scrolled);
+    QCOMPARE(view->textCursor().anchor(), selection.anchor());
+    QCOMPARE(view->textCursor().position(), selection.position());
+    QCOMPARE(output(), code);
 }
 
 void MainWindowTest::longPastedNameGoesThroughWhole()

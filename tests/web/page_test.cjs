@@ -627,6 +627,37 @@ describe('the newest snippet', () => {
         assert.equal(shown, lastShownLine);
     });
 
+    it('leaves the box as it was at a click with the placeholder: its elements, scroll and selection', async () => {
+        const start = table.find('start');
+        await run(page, start);
+        for (let blocks = 2; blocks <= 10; ++blocks) {
+            await generate(page, blocks);
+        }
+        // Scrolled up to an older snippet, and it selected, as an author about to copy it.
+        const state = () =>
+            page.evaluate(() => {
+                const output = document.getElementById('编辑框3');
+                const range = getSelection().rangeCount > 0 ? getSelection().getRangeAt(0) : null;
+                return {
+                    elements: [...output.children].map((block) => block.textContent),
+                    html: output.innerHTML,
+                    scrollTop: output.scrollTop,
+                    selection: range && [output.contains(range.startContainer), range.startOffset, range.endOffset, range.toString()],
+                };
+            });
+        await page.evaluate(() => {
+            const output = document.getElementById('编辑框3');
+            output.scrollTop = output.children[2].offsetTop - output.firstElementChild.offsetTop;
+            getSelection().selectAllChildren(output.children[2]);
+        });
+        const before = await state();
+        assert.ok(before.scrollTop > 0 && before.selection[0]);
+        await pick(page, table.listItems[0]);
+        await page.click('#按钮1');
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        assert.deepEqual(await state(), before);
+    });
+
     it('shows its first line when it is taller than the box', async () => {
         await run(page, table.find('start'));
         await run(page, table.find('longName'), { typed: false });

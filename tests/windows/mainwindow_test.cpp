@@ -14,6 +14,7 @@
 #include <oleacc.h>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 using namespace wintest;
 using expectations::table;
@@ -491,6 +492,44 @@ TEST_F(Window, selectionSurvivesNewSnippets)
     setClipboardText(L"not copied");
     SendMessageW(control("编辑框3"), WM_COPY, 0, 0);
     EXPECT_EQ(utf8(clipboardText()), start.code);
+}
+
+// An author who has scrolled up to copy an older snippet, and clicks with the
+// placeholder picked: the box is not touched, its scroll, selection and caret
+// stay where they were.
+TEST_F(Window, placeholderClickLeavesTheBoxAsItWas)
+{
+    const expectations::Case &start = table().find("start");
+    ASSERT_NO_FATAL_FAILURE(run(start));
+    for (int click = 0; click < 9; ++click) {
+        clickControl("按钮1");
+    }
+    HWND output = control("编辑框3");
+    clickControl("编辑框3");
+    pressKey(VK_HOME, {VK_CONTROL});
+    pressKey(VK_DOWN);
+    pressKey(VK_DOWN, {VK_SHIFT});
+    pressKey(VK_END, {VK_SHIFT});
+    // Down a little with the wheel, the selection still in view at the top.
+    wheelAt(centreOf(output), 1);
+    settle();
+    const auto state = [output] {
+        DWORD from = 0;
+        DWORD to = 0;
+        SendMessageW(output, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+        const auto first = static_cast<int>(SendMessageW(output, EM_GETFIRSTVISIBLELINE, 0, 0));
+        return std::tuple{first, from, to};
+    };
+    const auto before = state();
+    ASSERT_GT(std::get<0>(before), 0);
+    ASSERT_LT(std::get<1>(before), std::get<2>(before));
+    const std::string code = shownCode();
+
+    ASSERT_NO_FATAL_FAILURE(pickAction(table().listItems.front()));
+    clickControl("按钮1");
+    settle();
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(shownCode(), code);
 }
 
 TEST_F(Window, keyboardAloneGeneratesAndExits)

@@ -138,6 +138,21 @@ void clickAt(POINT screen, bool right)
           at(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP)});
 }
 
+void wheelAt(POINT screen, int notches)
+{
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = MulDiv(screen.x, 65535, width - 1);
+    move.mi.dy = MulDiv(screen.y, 65535, height - 1);
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    INPUT wheel = move;
+    wheel.mi.dwFlags = MOUSEEVENTF_WHEEL | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    wheel.mi.mouseData = static_cast<DWORD>(-notches * WHEEL_DELTA);
+    send({move, wheel});
+}
+
 void chooseFromContextMenu(HWND dialog, HWND control, WORD key)
 {
     // The menu opens as the right button comes up and takes the next input in

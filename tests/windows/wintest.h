@@ -42,6 +42,8 @@ void settle(HWND dialog);
 void pressKey(WORD key, std::initializer_list<WORD> modifiers = {});
 void typeText(std::wstring_view text);
 void clickAt(POINT screen, bool right = false);
+// Turns the mouse wheel at a point of the screen by `notches`, down where positive.
+void wheelAt(POINT screen, int notches);
 // The centre of a control, on the screen.
 POINT centreOf(HWND control);
 
