@@ -38,14 +38,16 @@ expect_clean_exit() {
 }
 
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+clipboard_is() { [ "$(clipboard)" = "$1" ]; }
+clipboard_is_not() { [ "$(clipboard)" != "$1" ]; }
 # Ctrl+A, Ctrl+C in the focused control; prints what reached the clipboard. A
 # marker put there first tells the new content from the old.
 copy_all() {
     local marker="not copied yet $RANDOM"
     printf '%s' "$marker" | xclip -i -selection clipboard
-    wait_for 10 eval '[ "$(clipboard)" = "$marker" ]' || fail "the clipboard took no marker"
+    wait_for 10 clipboard_is "$marker" || fail "the clipboard took no marker"
     xdotool key ctrl+a ctrl+c
-    wait_for 30 eval '[ "$(clipboard)" != "$marker" ]' || fail "nothing was copied"
+    wait_for 30 clipboard_is_not "$marker" || fail "nothing was copied"
     clipboard
 }
 
