@@ -5,7 +5,8 @@
 # serves what the host's 64-bit Wine cannot give in WoW64 mode: a 32-bit
 # Windows, for the installer's 32-bit branch, and, where the host's Wine is
 # older than 9 (Debian 12's Wine 8 creates no combo box in WoW64 mode), the
-# 32-bit program's window suite.
+# 32-bit program's window suite, with the tools that the tests, the benchmarks
+# and the screenshot use in it.
 #
 # The root is of the host's release, kept in the cache under a name keyed by
 # this script; runs that overlap take turns on the cache. Nothing run in it
@@ -34,7 +35,7 @@ if [ ! -f "$root/.complete" ]; then
     # Roots of other keys are of other scripts: none is used again.
     for old in "$cache"/i386-root-*; do remove_tree "$old"; done
     echo "Building the i386 root (once)" >&2
-    debootstrap --arch=i386 --variant=minbase --include=wine,wine32,fonts-wine,fontconfig,fonts-noto-cjk,xdotool,openbox,x11-utils,unzip,jq,file \
+    debootstrap --arch=i386 --variant=minbase --include=wine,wine32,fonts-wine,fontconfig,fonts-noto-cjk,xdotool,openbox,x11-utils,unzip,jq,file,imagemagick \
         "$suite" "$root" http://deb.debian.org/debian >"$cache/i386-root.log" 2>&1 ||
         { tail -n 40 "$cache/i386-root.log" >&2; exit 1; }
     chroot "$root" apt-get clean

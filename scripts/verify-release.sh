@@ -57,6 +57,10 @@ in_x_server_run() { in_x_server 1280x1024x24 "$@"; }
 
 checksums() {
     (cd "$downloads" && sha256sum --strict -c SHA256SUMS)
+    # As a user checks the one file downloaded.
+    mkdir "$work/one-download"
+    cp "$downloads/SHA256SUMS" "$downloads/brevanta-$label-setup.exe" "$work/one-download/"
+    (cd "$work/one-download" && sha256sum -c --ignore-missing SHA256SUMS)
     # Every download is in it.
     diff <(cd "$downloads" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | sort) \
         <(awk '{ sub(/^\*/, "", $2); print $2 }' "$downloads/SHA256SUMS" | sort)
