@@ -51,8 +51,8 @@ inline Layout layout(int width, int height, const std::function<bool(int, int)> 
     found.firstRow = rows.front();
     found.creditTop = rows[first];
     found.creditBottom = rows.back();
-    found.creditLeft = *std::min_element(leftmost.begin() + static_cast<std::ptrdiff_t>(first),
-                                         leftmost.end());
+    found.creditLeft =
+        *std::min_element(leftmost.begin() + static_cast<std::ptrdiff_t>(first), leftmost.end());
     found.creditApart = first > 0;
     found.lastAboveCredit = first > 0 ? rows[first - 1] : found.creditTop;
     return found;

@@ -240,8 +240,8 @@ LRESULT CALLBACK annotatedProc(HWND control, UINT message, WPARAM wParam, LPARAM
                 standard, utf16(form::fieldName(field)),
                 field.kind == form::Kind::Output ? utf16(form::outputDescription) : L"");
             standard->Release();
-            const LRESULT result = LresultFromObject(IID_IAccessible, wParam,
-                                                     static_cast<IAccessible *>(annotated));
+            const LRESULT result =
+                LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible *>(annotated));
             annotated->Release();
             if (result > 0) {
                 return result;
@@ -258,8 +258,7 @@ LRESULT CALLBACK annotatedProc(HWND control, UINT message, WPARAM wParam, LPARAM
 void annotate(HWND control, const form::Control &field)
 {
     if (!form::fieldName(field).empty() || field.kind == form::Kind::Output) {
-        SetWindowSubclass(control, annotatedProc, 0,
-                          reinterpret_cast<DWORD_PTR>(&field));
+        SetWindowSubclass(control, annotatedProc, 0, reinterpret_cast<DWORD_PTR>(&field));
     }
 }
 

@@ -3,9 +3,9 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
-
 #include "form.h"
+
+#include <windows.h>
 
 namespace brevanta::windows {
 

@@ -132,8 +132,8 @@ void fitFonts(std::span<const HWND> controls, UINT dpi, FontCache &fonts)
             break;
         case form::Kind::DropDownList:
             fit(controls[i], [&](HFONT candidate) {
-                const int room =
-                    box.cx - systemMetric(SM_CXVSCROLL, dpi) - 2 * edge - scaled(listTextMargins, dpi);
+                const int room = box.cx - systemMetric(SM_CXVSCROLL, dpi) - 2 * edge -
+                                 scaled(listTextMargins, dpi);
                 return std::all_of(form::listItems.begin(), form::listItems.end(),
                                    [&](std::string_view item) {
                                        const TextSize needed = measure(dc, candidate, utf16(item));

@@ -1,5 +1,5 @@
-#include "noteslabel.h"
 #include "notesink.h"
+#include "noteslabel.h"
 #include "windowtest.h"
 
 #include <QAbstractItemView>
@@ -194,6 +194,14 @@ public:
     }
 };
 
+// The application owns its style, and deletes it when it takes another.
+// NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
+void useRoomyStyle()
+{
+    QApplication::setStyle(new RoomyStyle);
+}
+// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
+
 void MainWindowTest::init()
 {
     m_desktopFont = QApplication::font();
@@ -311,7 +319,7 @@ void MainWindowTest::everyTextFitsItsControl()
 
     if (roomyTheme) {
         // Arrives as a change of the style while the window is open.
-        QApplication::setStyle(new RoomyStyle);
+        useRoomyStyle();
     }
     if (pointSize > 0) {
         QFont desktop = QApplication::font();

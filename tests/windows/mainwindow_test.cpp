@@ -516,7 +516,8 @@ TEST_F(Window, placeholderClickLeavesTheBoxAsItWas)
     const auto state = [output] {
         DWORD from = 0;
         DWORD to = 0;
-        SendMessageW(output, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+        SendMessageW(output, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                     reinterpret_cast<LPARAM>(&to));
         const auto first = static_cast<int>(SendMessageW(output, EM_GETFIRSTVISIBLELINE, 0, 0));
         return std::tuple{first, from, to};
     };
@@ -610,13 +611,14 @@ TEST_F(Window, screenReadersNameAndDescribeEveryField)
 // object answers the question for IUnknown with one and the same pointer.
 TEST_F(Window, everyFieldsAccessibleObjectIsOneObject)
 {
-    const IID interfaces[] = {IID_IUnknown, IID_IDispatch, IID_IAccessible, IID_IEnumVARIANT,
-                              IID_IOleWindow, IID_IServiceProvider};
+    const IID interfaces[] = {IID_IUnknown,     IID_IDispatch,  IID_IAccessible,
+                              IID_IEnumVARIANT, IID_IOleWindow, IID_IServiceProvider};
     for (const expectations::Control &expected : table().controls) {
         IAccessible *accessible = accessibleOf(control(expected.name));
         ASSERT_NE(accessible, nullptr) << expected.name;
         IUnknown *identity = nullptr;
-        ASSERT_EQ(accessible->QueryInterface(IID_IUnknown, reinterpret_cast<void **>(&identity)), S_OK);
+        ASSERT_EQ(accessible->QueryInterface(IID_IUnknown, reinterpret_cast<void **>(&identity)),
+                  S_OK);
         int given = 0;
         for (const IID &iid : interfaces) {
             IUnknown *asked = nullptr;
@@ -767,8 +769,8 @@ TEST(Program, runsAsTheMachineItWasBuiltFor)
     const bool windows64 = std::string_view(windows) == "64-bit";
     ASSERT_TRUE(windows64 || std::string_view(windows) == "32-bit") << windows;
     const USHORT native = windows64 ? IMAGE_FILE_MACHINE_AMD64 : IMAGE_FILE_MACHINE_I386;
-    const USHORT wow64 = sizeof(void *) == 4 && windows64 ? IMAGE_FILE_MACHINE_I386
-                                                           : IMAGE_FILE_MACHINE_UNKNOWN;
+    const USHORT wow64 =
+        sizeof(void *) == 4 && windows64 ? IMAGE_FILE_MACHINE_I386 : IMAGE_FILE_MACHINE_UNKNOWN;
     const Machines tests = machinesOf(GetCurrentProcess());
     EXPECT_EQ(tests.process, wow64);
     EXPECT_EQ(tests.native, native);
