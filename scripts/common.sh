@@ -145,6 +145,24 @@ remove_tree() {
     rm -rf --one-file-system -- "$dir"
 }
 
+# Runs a command in a shell of its own that stops at its first error, and puts
+# its exit status into the variable named first; the caller goes on either way,
+# with its own options as they were. Usage: status_of VARIABLE COMMAND...
+status_of() {
+    local -n status_of_result=$1
+    shift
+    local errexit=0
+    [[ $- != *e* ]] || errexit=1
+    # Not "|| status=$?": that would turn off set -e inside.
+    set +e
+    (
+        set -e
+        "$@"
+    )
+    status_of_result=$?
+    [ "$errexit" = 0 ] || set -e
+}
+
 # Runs a program in an X server of its own, whose screen is SCREEN (for example
 # "1024x768x24", with any further Xvfb options). The server never resets: it does
 # when its last client leaves, and a client that connects at that moment is

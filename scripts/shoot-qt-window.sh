@@ -14,11 +14,7 @@ trap 'kill "$pid" 2>/dev/null || true' EXIT
 win=$(xdotool search --sync --onlyvisible --name '^Brevanta$' | head -n 1)
 xdotool windowactivate --sync "$win"
 sleep 0.3
-xdotool type --delay 40 'btnPlay'
-xdotool key Return
-xdotool type --delay 40 'onPlay'
-xdotool key Return Return Down # on to the action list, pick 开始
-xdotool key Tab space          # 一键生成
+"$(dirname "${BASH_SOURCE[0]}")/type-one-snippet.sh"
 sleep 0.5
 # The client area grown by the frame that the window manager reports.
 read -r left right top bottom < <(xprop -id "$win" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $3, $4, $5, $6}')

@@ -15,11 +15,7 @@ wine "$exe" &
 # Wine's desktop is one X window; the program's window sits in it, at (50, 50).
 timeout 120 xdotool search --sync --onlyvisible --name 'Wine desktop' >/dev/null
 sleep 2
-xdotool type --delay 40 'btnPlay'
-xdotool key Return
-xdotool type --delay 40 'onPlay'
-xdotool key Return Return Down # on to the action list, pick 开始
-xdotool key Tab space          # 一键生成
+"$(dirname "${BASH_SOURCE[0]}")/type-one-snippet.sh"
 sleep 1
 import -window root "$work/screen.png"
 desktop=$(convert "$work/screen.png" -format '%[pixel:p{10,10}]' info:)

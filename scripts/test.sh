@@ -78,14 +78,7 @@ part() {
     shift 2
     echo "=== $name"
     rm -f "$log"
-    # Not "|| code=$?": that would turn off set -e inside.
-    set +e
-    (
-        set -e
-        "$@"
-    )
-    code=$?
-    set -e
+    status_of code "$@"
     if [ "$code" = 0 ]; then
         summary+=("$name: passed")
         return

@@ -38,14 +38,7 @@ check() {
     local name=$1 code
     shift
     echo "=== $name"
-    # Not "|| code=$?": that would turn off set -e inside.
-    set +e
-    (
-        set -e
-        "$@"
-    )
-    code=$?
-    set -e
+    status_of code "$@"
     if [ "$code" = 0 ]; then
         checks+=("$name: passed")
     else
