@@ -31,6 +31,7 @@ WINDOWS_BUILD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w
 WINDOWS_TEST_PACKAGES=(
     wine wine64 fonts-wine fontconfig fonts-noto-cjk googletest nlohmann-json3-dev icoutils
     binutils binutils-mingw-w64-x86-64 xvfb xauth xdotool openbox x11-utils unzip jq file diffoscope-minimal
+    debootstrap
 )
 # Building the page: Emscripten (with Node, clang and binaryen), and git.
 WEB_BUILD_PACKAGES=(cmake ninja-build emscripten git)

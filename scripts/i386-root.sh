@@ -22,7 +22,7 @@ cannot() {
 }
 [ "$(id -u)" = 0 ] || cannot "the i386 root needs root (debootstrap and chroot)"
 reason=$("$ROOT/scripts/wine-wow64.sh" --kernel-only) || cannot "${reason#Skipped: }"
-install_missing debootstrap
+install_missing debootstrap >&2
 suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 cache=${BREVANTA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brevanta}
 key=$(sha256sum "${BASH_SOURCE[0]}" | cut -c1-16)

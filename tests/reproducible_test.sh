@@ -3,9 +3,10 @@
 # checks that the two give the same bytes: BUILD_SCRIPT (one of the release's
 # build scripts, e.g. scripts/build-windows.sh) runs in a copy of SOURCE_DIR at
 # OUT/one/src, and in another at a path with a space and Chinese characters and
-# another depth, as users' folders have, under another umask, time zone and
-# locale. Where two files differ, diffoscope says where. What the first build
-# made stays in OUT/one/out, for the tests that check it.
+# another depth, as users' folders have, whose files were changed at another
+# time, under another umask, time zone and locale. Where two files differ,
+# diffoscope says where. What the first build made stays in OUT/one/out, for
+# the tests that check it.
 # Usage: reproducible_test.sh SOURCE_DIR OUT BUILD_SCRIPT
 source "$(dirname "${BASH_SOURCE[0]}")/testlib.sh"
 
@@ -18,9 +19,9 @@ copy_source() {
     mkdir -p "$1"
     if git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
         git -C "$source_dir" ls-files -z --cached --others --exclude-standard |
-            tar -C "$source_dir" --null -T - -cf - | tar -C "$1" -xf -
+            tar -C "$source_dir" --null -T - -cf - | tar -C "$1" --touch -xf -
     else
-        tar -C "$source_dir" --exclude='./build-*' --exclude=./dist -cf - . | tar -C "$1" -xf -
+        tar -C "$source_dir" --exclude='./build-*' --exclude=./dist -cf - . | tar -C "$1" --touch -xf -
     fi
 }
 
@@ -29,6 +30,8 @@ one=$out/one
 two="$out/二号 build/deeper"
 copy_source "$one/src"
 copy_source "$two/src"
+# No build may take a file's own time: those of the second copy are long past.
+find "$two/src" -exec touch -h -d '2001-02-03 04:05:06' {} +
 # The time comes from the sources' commit; the copies have no git of their own.
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
     SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null || date -u +%s)
