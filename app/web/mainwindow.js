@@ -89,12 +89,16 @@ form.addEventListener('keydown', (event) => {
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 const noRoom = document.getElementById('noroom');
+// The generator's stack, under the names each Emscripten exports it by: Debian
+// 12's (3.1.6) stackSave and stackRestore, Debian 13's (3.1.69) the others.
+const saveStack = generator?.stackSave ?? generator?.emscripten_stack_get_current;
+const restoreStack = generator?.stackRestore ?? generator?._emscripten_stack_restore;
 
 // The new snippet; '' where the action makes none; null where it could not be made.
 function generateTail() {
     const texts = fields.map((field) => encoder.encode(field.value));
     const size = texts.reduce((sum, text) => sum + text.length, 0);
-    const stack = generator.stackSave();
+    const stack = saveStack();
     let buffer = 0;
     try {
         buffer = generator.malloc(Math.max(size, 1));
@@ -115,7 +119,7 @@ function generateTail() {
         }
         return decoder.decode(new Uint8Array(generator.memory.buffer, generator.brevanta_tail(), tailSize));
     } catch {
-        generator.stackRestore(stack);
+        restoreStack(stack);
         return null;
     } finally {
         if (buffer !== 0) {
