@@ -33,7 +33,9 @@ mirror=http://deb.debian.org/debian
 cache=${BREVANTA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brevanta}/debian-$suite-$arch
 mkdir -p "$cache/debootstrap" "$cache/apt"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/brevanta-$suite-$arch.XXXXXX")
+# Not in /tmp, which in a root of this kind is a tmpfs, and nodev: a root made
+# inside one must be able to open its device nodes.
+work=$(mktemp -d "/var/tmp/brevanta-$suite-$arch.XXXXXX")
 trap 'remove_tree "$work"' EXIT
 echo "Making a fresh $suite root for $arch in $work" >&2
 debootstrap --arch="$arch" --variant=minbase --include=ca-certificates,git,sudo \
@@ -41,10 +43,11 @@ debootstrap --arch="$arch" --variant=minbase --include=ca-certificates,git,sudo 
     { tail -n 40 "$work/debootstrap.log" >&2; exit 1; }
 cp -L /etc/resolv.conf "$work/root/etc/resolv.conf"
 # A machine on this network trusts the certificate authorities that its
-# administrator added, as this one does.
+# administrator added, as this one does; they are taken in once the root has
+# its devices.
 if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
     cp /usr/local/share/ca-certificates/*.crt "$work/root/usr/local/share/ca-certificates/"
-    chroot "$work/root" update-ca-certificates >/dev/null
+    set -- sh -c 'update-ca-certificates >/dev/null 2>&1 && exec "$@"' update-ca-certificates "$@"
 fi
 
 # Inside a chroot, / is no mount point and its propagation cannot be made
