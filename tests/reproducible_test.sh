@@ -3,8 +3,9 @@
 # checks that the two give the same bytes: BUILD_SCRIPT (one of the release's
 # build scripts, e.g. scripts/build-windows.sh) runs in a copy of SOURCE_DIR at
 # OUT/one/src, and in another at a path with a space and Chinese characters and
-# another depth, as users' folders have, whose files were changed at another
-# time, under another umask, time zone and locale. Where two files differ,
+# another depth, as users' folders have, on another file system where there is
+# one (a tmpfs in /dev/shm), whose files were changed at another time, under
+# another umask, time zone and locale. Where two files differ,
 # diffoscope says where. What the first build made stays in OUT/one/out, for
 # the tests that check it.
 # Usage: reproducible_test.sh SOURCE_DIR OUT BUILD_SCRIPT
@@ -28,6 +29,10 @@ copy_source() {
 rm -rf "$out"
 one=$out/one
 two="$out/二号 build/deeper"
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    two="$(mktemp -d /dev/shm/brevanta.XXXXXX)/二号 build/deeper"
+    at_exit=(rm -rf "${two%/二号 build/deeper}")
+fi
 copy_source "$one/src"
 copy_source "$two/src"
 # No build may take a file's own time: those of the second copy are long past.
@@ -54,4 +59,5 @@ while read -r file; do
 done <"$work/one"
 # Nor does any name the folder it was built in.
 ! grep -rlF "$out" "$one/out" "$two/out" || fail "a download holds its build path"
+! grep -rlF "$two" "$one/out" "$two/out" || fail "a download holds its build path"
 echo "1 passed, 0 failed"
