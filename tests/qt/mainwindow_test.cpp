@@ -218,9 +218,17 @@ void MainWindowTest::cleanup()
 
 int MainWindowTest::exitCodeAfter(const std::function<void()> &action)
 {
-    QTimer::singleShot(0, m_window.get(), action);
+    // Timers owned here rather than QTimer::singleShot: the analyzer cannot follow
+    // a slot object handed to Qt and reports it as leaked.
+    QTimer act;
+    act.setSingleShot(true);
+    connect(&act, &QTimer::timeout, m_window.get(), action);
+    act.start(0);
     // A window that stays open would hang the test; give up after a while instead.
-    QTimer::singleShot(5000, m_window.get(), [] { QCoreApplication::exit(99); });
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    giveUp.start(5000);
     return QApplication::exec();
 }
 
