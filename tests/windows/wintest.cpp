@@ -59,6 +59,19 @@ INPUT key(WORD virtualKey, bool up)
     return input;
 }
 
+// A mouse event at a point of the screen. Every event carries the position, so
+// that none lands where the cursor was, whenever the display gets round to
+// moving its pointer.
+INPUT mouseAt(POINT screen, DWORD flags)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
+    return input;
+}
+
 } // namespace
 
 bool processUntil(HWND dialog, const std::function<bool()> &done, std::string_view what)
@@ -122,35 +135,15 @@ void typeText(std::wstring_view text)
 
 void clickAt(POINT screen, bool right)
 {
-    // Every event carries the position, so that none lands where the cursor was,
-    // whenever the display gets round to moving its pointer.
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
-    const auto at = [&](DWORD flags) {
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = MulDiv(screen.x, 65535, width - 1);
-        input.mi.dy = MulDiv(screen.y, 65535, height - 1);
-        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
-        return input;
-    };
-    send({at(0), at(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN),
-          at(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP)});
+    send({mouseAt(screen, 0), mouseAt(screen, right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN),
+          mouseAt(screen, right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP)});
 }
 
 void wheelAt(POINT screen, int notches)
 {
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = MulDiv(screen.x, 65535, width - 1);
-    move.mi.dy = MulDiv(screen.y, 65535, height - 1);
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    INPUT wheel = move;
-    wheel.mi.dwFlags = MOUSEEVENTF_WHEEL | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    INPUT wheel = mouseAt(screen, MOUSEEVENTF_WHEEL);
     wheel.mi.mouseData = static_cast<DWORD>(-notches * WHEEL_DELTA);
-    send({move, wheel});
+    send({mouseAt(screen, 0), wheel});
 }
 
 void chooseFromContextMenu(HWND dialog, HWND control, WORD key)
