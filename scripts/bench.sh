@@ -46,7 +46,7 @@ done
 wine_results=$(in_x_server 1024x768x24 "$ROOT/bench/windows/run.sh" "$windows" 21 | tr -d '\r')
 wine32_results=
 wine32_where=
-if wow64=$("$ROOT/scripts/wine-wow64.sh") && [ "$(wine --version | sed -E 's/^wine-([0-9]+).*/\1/')" -ge 9 ]; then
+if wow64=$("$ROOT/scripts/wine-wow64.sh" --windows); then
     wine32_where="in WoW64 mode under the host's Wine"
     wine32_results=$(WINEDLLPATH=$wow64 in_x_server 1024x768x24 "$ROOT/bench/windows/run.sh" "$windows32" 21 |
         tr -d '\r')

@@ -15,7 +15,7 @@ exe=$(preset_dir "windows-$machine-release")/app/windows/brevanta.exe
 mkdir -p "$(dirname "$out")"
 wine=()
 if [ "$machine" = i686 ]; then
-    if wow64=$("$ROOT/scripts/wine-wow64.sh") && [ "$(wine --version | sed -E 's/^wine-([0-9]+).*/\1/')" -ge 9 ]; then
+    if wow64=$("$ROOT/scripts/wine-wow64.sh" --windows); then
         wine=(env WINEDLLPATH="$wow64")
     else
         root=$("$ROOT/scripts/i386-root.sh")

@@ -40,6 +40,21 @@ test_page() {
     build page "$@"
     ctest --test-dir "$(preset_dir page)" --output-on-failure --no-tests=error -j "$(nproc)"
 }
+
+# Names to CMake, in VARIABLE, what COMMAND makes ready and prints; or, where
+# it cannot be (exit status 77), why, in VARIABLE_SKIPPED. Adds to the caller's
+# options. Usage: found_or_skipped VARIABLE COMMAND...
+found_or_skipped() {
+    local variable=$1 code=0 found
+    shift
+    found=$("$@") || code=$?
+    case $code in
+    0) options+=("-D$variable=$found") ;;
+    77) options+=("-D$variable=" "-D${variable}_SKIPPED=${found#Skipped: }") ;;
+    *) return "$code" ;;
+    esac
+}
+
 # Both Windows programs run under the host's Wine, the 32-bit one in WoW64
 # mode, which scripts/wine-wow64.sh makes ready; a 32-bit Windows, for the
 # installer's 32-bit branch and where the host's Wine carries no window in WoW64
@@ -49,21 +64,11 @@ test_page() {
 test_windows() {
     local machine=$1
     shift
-    local code=0 found
-    found=$("$ROOT/scripts/wine-wow64.sh") || code=$?
-    case $code in
-    0) set -- -DBREVANTA_WINE_WOW64="$found" "$@" ;;
-    77) set -- -DBREVANTA_WINE_WOW64= -DBREVANTA_WINE_WOW64_SKIPPED="${found#Skipped: }" "$@" ;;
-    *) return "$code" ;;
-    esac
-    code=0
-    found=$("$ROOT/scripts/i386-root.sh") || code=$?
-    case $code in
-    0) set -- -DBREVANTA_I386_ROOT="$found" "$@" ;;
-    77) set -- -DBREVANTA_I386_ROOT= -DBREVANTA_I386_ROOT_SKIPPED="${found#Skipped: }" "$@" ;;
-    *) return "$code" ;;
-    esac
-    build "windows-$machine" "$@"
+    local options=()
+    found_or_skipped BREVANTA_WINE_WOW64 "$ROOT/scripts/wine-wow64.sh" || return
+    found_or_skipped BREVANTA_WINE_WOW64_WINDOWS "$ROOT/scripts/wine-wow64.sh" --windows || return
+    found_or_skipped BREVANTA_I386_ROOT "$ROOT/scripts/i386-root.sh" || return
+    build "windows-$machine" "${options[@]}" "$@"
     # Each test that runs Wine starts an X server of its own.
     ctest --test-dir "$(preset_dir "windows-$machine")" --output-on-failure --no-tests=error -j "$(nproc)"
 }

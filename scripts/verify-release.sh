@@ -77,7 +77,11 @@ pages=()
 wow64_windows=0
 if found=$("$ROOT/scripts/wine-wow64.sh"); then
     wine_environment+=(WINEDLLPATH="$found")
-    [ "$(wine --version | sed -E 's/^wine-([0-9]+).*/\1/')" -lt 9 ] && pages=(--silent-only) || wow64_windows=1
+    if "$ROOT/scripts/wine-wow64.sh" --windows >/dev/null; then
+        wow64_windows=1
+    else
+        pages=(--silent-only)
+    fi
 else
     echo "$found" >&2
 fi

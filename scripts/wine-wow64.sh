@@ -13,7 +13,9 @@
 # the 64-bit one. The 32-bit code runs on the processor itself, as on Windows,
 # so the kernel must run 32-bit x86 code: this checks that it does.
 # Exit status 77, with the reason on standard output, where this cannot be.
-# Usage: scripts/wine-wow64.sh [--kernel-only], which checks the kernel alone.
+# Usage: scripts/wine-wow64.sh [--kernel-only | --windows]: --kernel-only checks
+# the kernel alone; --windows also asks that this Wine carry a 32-bit program's
+# window in WoW64 mode, which Wine 8 (Debian 12's) does not.
 set -euo pipefail
 
 cannot() {
@@ -67,4 +69,10 @@ if [ ! -f "$dlls/i386-windows/ntdll.dll" ]; then
     mv "$work/unpacked/usr/lib/i386-linux-gnu/wine/i386-windows" "$dlls/i386-windows"
 fi
 ln -sfn "$unix" "$dlls/x86_64-unix"
+# Wine 8 creates no combo box in that mode (CreateWindow fails with
+# ERROR_ACCESS_DENIED) and faults in gdi32's ScriptString_pSize laying out text.
+major=${version#*:}
+major=${major%%[.~]*}
+[ "${1:-}" != --windows ] || [ "$major" -ge 9 ] ||
+    cannot "Wine $major in WoW64 mode creates no combo box and faults laying out text"
 echo "$dlls"
