@@ -8,13 +8,24 @@
 # Run as a script, it prints one of them for the shell scripts:
 #   cmake -DPRINT=VERSION -P resources/changelog.cmake
 # or writes the release notes: cmake -DNOTES=FILE -P resources/changelog.cmake
+# -DCHANGELOG=FILE reads another file than CHANGELOG.md.
 
-file(READ ${CMAKE_CURRENT_LIST_DIR}/../CHANGELOG.md changelog)
-string(REGEX MATCH "\n## ([0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])\\)\n"
-    heading "${changelog}")
-if(NOT heading)
-    message(FATAL_ERROR "CHANGELOG.md: no release heading '## VERSION (YYYY-MM-DD)'")
+if(NOT DEFINED CHANGELOG)
+    set(CHANGELOG ${CMAKE_CURRENT_LIST_DIR}/../CHANGELOG.md)
 endif()
+file(READ ${CHANGELOG} changelog)
+# The newest heading is the release; one that misses the form would let the
+# build go on with an older version, so it stops the build instead.
+string(REGEX MATCH "\n## [^\n]*" newest "${changelog}")
+if(NOT newest)
+    message(FATAL_ERROR "${CHANGELOG}: no release heading '## VERSION (YYYY-MM-DD)'")
+endif()
+string(SUBSTRING "${newest}" 1 -1 newest)
+if(NOT newest MATCHES "^## ([0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+) \\(([0-9][0-9][0-9][0-9])-(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])\\)$")
+    message(FATAL_ERROR "${CHANGELOG}: the newest heading is not of the form "
+        "'## MAJOR.MINOR.PATCH.TWEAK (YYYY-MM-DD)':\n  ${newest}")
+endif()
+set(heading "\n${newest}\n")
 set(BREVANTA_RELEASE_VERSION ${CMAKE_MATCH_1})
 set(year ${CMAKE_MATCH_2})
 set(month ${CMAKE_MATCH_3})
