@@ -12,10 +12,12 @@ out=$(realpath -m "${1:?usage: build-deb.sh OUT [LABEL]}")
 install_missing "${DEB_PACKAGES[@]}"
 release_environment
 label=${2:-$(release_version)}
-clean_build deb
+option=$(shown_version_option "$label")
+clean_build deb "$option"
 dir=$(preset_dir deb)
 (cd "$dir" && cpack -G DEB >/dev/null)
-deb=$dir/brevanta_$(release_version)_amd64.deb
+debs=("$dir"/brevanta_*_amd64.deb)
+deb=${debs[0]}
 
 # CPack counts each folder in Installed-Size by its size on the file system it
 # built on (4 KiB on ext4, 80 bytes on tmpfs), so that the same sources gave

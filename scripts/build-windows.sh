@@ -15,6 +15,7 @@ install_missing "${WINDOWS_BUILD_PACKAGES[@]}"
 release_environment
 version=$(release_version)
 label=${2:-$version}
+option=$(shown_version_option "$label")
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir -p "$out"
@@ -25,7 +26,7 @@ crlf "$ROOT/LICENSE" "$stage/LICENSE.txt"
 crlf "$ROOT/resources/notices/windows.txt" "$stage/THIRD-PARTY-NOTICES.txt"
 
 for machine in x86_64 i686; do
-    clean_build "windows-$machine-release"
+    clean_build "windows-$machine-release" "$option"
     folder=brevanta-$version-windows-$machine
     mkdir "$stage/$folder"
     cp "$(preset_dir "windows-$machine-release")/app/windows/brevanta.exe" "$stage/$folder/"
@@ -38,7 +39,7 @@ for machine in x86_64 i686; do
     (cd "$stage" && find "$folder" -type f | sort | zip -q -X -D -9 "$zip" -@)
 done
 
-makensis -V2 -DVERSION="$version" -DOUTFILE="$out/brevanta-$label-setup.exe" \
+makensis -V2 -DVERSION="$version" -DSHOWN="$label" -DOUTFILE="$out/brevanta-$label-setup.exe" \
     -DX86_64="$stage/brevanta-$version-windows-x86_64/brevanta.exe" \
     -DI686="$stage/brevanta-$version-windows-i686/brevanta.exe" \
     -DICON="$ROOT/resources/brevanta.ico" \

@@ -114,6 +114,30 @@ source_date_epoch() {
     fi
 }
 
+# The working tree as it is, untracked files too (but what .gitignore leaves
+# out), as a commit on HEAD with HEAD's time and a fixed author, so that the
+# same tree always gives the same commit. Usage: snapshot_commit
+snapshot_commit() {
+    local index tree time
+    index=$(mktemp -d)
+    GIT_INDEX_FILE=$index/index git -C "$ROOT" read-tree HEAD
+    GIT_INDEX_FILE=$index/index git -C "$ROOT" add -A
+    tree=$(GIT_INDEX_FILE=$index/index git -C "$ROOT" write-tree)
+    rm -rf "$index"
+    time="$(git -C "$ROOT" log -1 --format=%ct HEAD) +0000"
+    GIT_AUTHOR_NAME=snapshot GIT_AUTHOR_EMAIL=snapshot GIT_AUTHOR_DATE=$time \
+        GIT_COMMITTER_NAME=snapshot GIT_COMMITTER_EMAIL=snapshot GIT_COMMITTER_DATE=$time \
+        git -C "$ROOT" -c commit.gpgSign=false commit-tree "$tree" -p HEAD -m snapshot
+}
+
+# A snapshot's label: the version it leads to, then what sorts it before that
+# version and after older snapshots, the commit's date, and its tree.
+# Usage: snapshot_label VERSION COMMIT
+snapshot_label() {
+    echo "$1~snapshot.$(TZ=UTC git -C "$ROOT" log -1 --date=format-local:%Y%m%d%H%M%S --format=%cd "$2").$(
+        git -C "$ROOT" rev-parse --short=12 "$2^{tree}")"
+}
+
 # What a release build depends on, made the same for every caller: its umask,
 # time zone and locale, and the time it gives what it makes.
 release_environment() {
@@ -124,14 +148,28 @@ release_environment() {
 }
 
 # Builds with a preset as build does, but in a folder emptied first: nothing
-# of an earlier build, made at another time, is kept. Usage: clean_build PRESET
+# of an earlier build, made at another time, is kept.
+# Usage: clean_build PRESET [ARGUMENT]...
 clean_build() {
     remove_tree "$(preset_dir "$1")"
-    build "$1" >/dev/null
+    build "$@" >/dev/null
 }
 
 # The version of the newest release in CHANGELOG.md.
 release_version() { cmake -DPRINT=VERSION -P "$ROOT/resources/changelog.cmake"; }
+
+# The CMake option that makes a build show the version of a download's LABEL:
+# the release's version, or a snapshot's, VERSION~snapshot.DATE.TREE.
+# Usage: shown_version_option LABEL
+shown_version_option() {
+    local version
+    version=$(release_version)
+    case $1 in
+    "$version") echo "-DBREVANTA_SNAPSHOT=" ;;
+    "$version"~snapshot*) echo "-DBREVANTA_SNAPSHOT=${1#"$version"}" ;;
+    *) echo "$1 is neither version $version nor a snapshot of it" >&2 && return 1 ;;
+    esac
+}
 
 # Removes the folder DIR and all in it, but never crosses into a mount: where a
 # killed run has left something mounted inside, it says so and fails instead.

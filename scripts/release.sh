@@ -5,7 +5,7 @@
 # SHA256SUMS over all of them, and the winget manifest written from it. The same
 # commit gives the same bytes, from any clone, whatever the umask, time zone and
 # locale. A tree with uncommitted changes is refused; --snapshot builds it all
-# the same, named VERSION-snapshot-COMMIT. From the source tarball, where there
+# the same, as VERSION~snapshot.DATE.TREE, which sorts before VERSION. From the source tarball, where there
 # is no git, it builds every download but the tarball itself.
 # Check the result with scripts/verify-release.sh dist/VERSION.
 # Usage: scripts/release.sh [--snapshot]
@@ -24,20 +24,21 @@ label=$version
 commit=
 if git -C "$ROOT" rev-parse --git-dir >/dev/null 2>&1; then
     commit=$(git -C "$ROOT" rev-parse HEAD)
-    if [ -n "$(git -C "$ROOT" status --porcelain)" ]; then
-        if [ "$snapshot" = 0 ]; then
-            git -C "$ROOT" status --short >&2
-            echo "release.sh: the tree has uncommitted changes; commit them, or make a --snapshot" >&2
-            exit 1
-        fi
-        # What the tree holds now, as a commit that no branch points to.
-        commit=$(git -C "$ROOT" stash create)
+    if [ "$snapshot" = 0 ] && [ -n "$(git -C "$ROOT" status --porcelain)" ]; then
+        git -C "$ROOT" status --short >&2
+        echo "release.sh: the tree has uncommitted changes; commit them, or make a --snapshot" >&2
+        exit 1
     fi
-    [ "$snapshot" = 0 ] || label=$version-snapshot-$(git -C "$ROOT" rev-parse --short=12 "$commit")
-    SOURCE_DATE_EPOCH=$(git -C "$ROOT" log -1 --format=%ct "$commit")
+    SOURCE_DATE_EPOCH=$(git -C "$ROOT" log -1 --format=%ct HEAD)
     export SOURCE_DATE_EPOCH
+    if [ "$snapshot" = 1 ]; then
+        # The tree as it is, with the last commit's time: the same tree gives
+        # the same label and bytes whenever it is built.
+        commit=$(snapshot_commit)
+        label=$(snapshot_label "$version" "$commit")
+    fi
 else
-    [ "$snapshot" = 0 ] || label=$version-snapshot
+    [ "$snapshot" = 0 ] || label=$version~snapshot
     echo "Building from the source tarball: every download but the tarball itself" >&2
 fi
 release_environment
@@ -78,6 +79,10 @@ echo "=== The page" >&2
 cmake -DNOTES="$dist/brevanta-$label-release-notes.md" -P "$ROOT/resources/changelog.cmake"
 
 (cd "$dist" && sha256sum -- brevanta* >SHA256SUMS)
-"$ROOT/scripts/winget-manifest.sh" "$dist" "$version" "$label"
+if [ -n "${BREVANTA_DOWNLOAD_URL:-}" ]; then
+    "$ROOT/scripts/winget-manifest.sh" "$dist" "$label"
+else
+    echo "No winget manifest: BREVANTA_DOWNLOAD_URL names no folder the installer is published in" >&2
+fi
 echo "Wrote $dist:"
 (cd "$dist" && find . -type f | sort | sed 's|^\./|  |')
