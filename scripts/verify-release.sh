@@ -13,12 +13,17 @@
 #   - the source tarball: its release script, run in it with no git, builds
 #     the same bytes as the release's other downloads.
 # Every check runs to its end, whatever the others did; then each is listed,
-# and the exit status is 1 if any failed. Usage: scripts/verify-release.sh DIR
+# and the exit status is 1 if any failed. --files-only checks the files alone
+# (the first check), as a user does before running anything.
+# Usage: scripts/verify-release.sh [--files-only] DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-dist=$(realpath "${1:?usage: verify-release.sh DIR}")
-install_missing "${WINDOWS_TEST_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}" \
+usage="usage: verify-release.sh [--files-only] DIR"
+files_only=0
+[ "${1:-}" != --files-only ] || { files_only=1 && shift; }
+dist=$(realpath "${1:?$usage}")
+[ "$files_only" = 1 ] || install_missing "${WINDOWS_TEST_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}" \
     "${WINDOWS_BUILD_PACKAGES[@]}" "${WEB_BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}" $(npm_package)
 tarballs=("$dist"/brevanta-*.tar.xz)
 [ -f "${tarballs[0]}" ] || { echo "verify-release.sh: no source tarball in $dist" >&2; exit 1; }
@@ -46,23 +51,49 @@ check() {
         failed=1
     fi
 }
+summary() {
+    echo "=== Summary"
+    printf '%s\n' "${checks[@]}"
+    exit "$failed"
+}
 in_x_server_run() { in_x_server 1280x1024x24 "$@"; }
 
+# Says what is wrong with a file, and fails. Usage: wrong FILE PROBLEM
+wrong() {
+    echo "verify-release.sh: $1: $2" >&2
+    return 1
+}
 checksums() {
-    (cd "$downloads" && sha256sum --strict -c SHA256SUMS)
+    local file sum listed ok=1
+    [ -f "$downloads/SHA256SUMS" ] || wrong SHA256SUMS "missing"
+    listed=$(awk '{ sub(/^\*/, "", $2); print $2 }' "$downloads/SHA256SUMS" | sort)
+    while read -r sum file; do
+        file=${file#\*}
+        if [ ! -f "$downloads/$file" ]; then
+            wrong "$file" "listed in SHA256SUMS, but missing" || ok=0
+        elif [ "$(sha256sum <"$downloads/$file" | cut -d' ' -f1)" != "$sum" ]; then
+            wrong "$file" "its checksum is not the one in SHA256SUMS" || ok=0
+        fi
+    done <"$downloads/SHA256SUMS"
+    while read -r file; do
+        grep -qxF -- "$file" <<<"$listed" || wrong "$file" "not listed in SHA256SUMS" || ok=0
+    done < <(cd "$downloads" && find . -maxdepth 1 -type f ! -name 'SHA256SUMS*' -printf '%f\n' | sort)
+    [ "$ok" = 1 ]
     # As a user checks the one file downloaded.
     mkdir "$work/one-download"
     cp "$downloads/SHA256SUMS" "$downloads/brevanta-$label-setup.exe" "$work/one-download/"
     (cd "$work/one-download" && sha256sum -c --ignore-missing SHA256SUMS)
-    # Every download is in it.
-    diff <(cd "$downloads" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | sort) \
-        <(awk '{ sub(/^\*/, "", $2); print $2 }' "$downloads/SHA256SUMS" | sort)
+    # The winget manifest, where the release has one, names this installer.
+    [ -d "$downloads/winget" ] || { echo "No winget manifest in this release"; return 0; }
     local manifest
     manifest=$(find "$downloads/winget" -name '*.installer.yaml')
     [ "$(awk '/InstallerSha256:/ { print tolower($2) }' "$manifest" | sort -u)" = \
-        "$(awk -v f="brevanta-$label-setup.exe" '$2 == f { print $1 }' "$downloads/SHA256SUMS")" ]
+        "$(awk -v f="brevanta-$label-setup.exe" '$2 == f { print $1 }' "$downloads/SHA256SUMS")" ] ||
+        wrong "${manifest#"$downloads/"}" "names another installer's checksum"
+    grep -qx "PackageVersion: $label" "$manifest" || wrong "${manifest#"$downloads/"}" "is not of version $label"
 }
 check "SHA256SUMS and the winget manifest" checksums
+[ "$files_only" = 0 ] || summary
 
 for suite in bookworm trixie; do
     check "The Debian package on $suite" "$ROOT/scripts/fresh-root.sh" --bind "$ROOT" --bind "$downloads" \
@@ -136,6 +167,4 @@ rebuild() {
 }
 check "The source tarball builds the same downloads" rebuild
 
-echo "=== Summary"
-printf '%s\n' "${checks[@]}"
-exit "$failed"
+summary

@@ -5,6 +5,7 @@
 # Usage: exe_test.sh EXE MACHINE COMPILER
 #   MACHINE: x86-64 or i386; COMPILER: the MinGW C++ compiler for that machine.
 source "$(dirname "${BASH_SOURCE[0]}")/../testlib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/versioninfo.sh"
 
 exe=$1
 machine=$2
@@ -59,20 +60,7 @@ if ! "$compiler" -std=c++20 -fsyntax-only -DWINVER=0x0601 -D_WIN32_WINNT=0x0601 
 fi
 
 # --- resources ---
-wrestool -x --raw -t16 "$exe" >"$work/version" || fail "no version information"
-# VS_FIXEDFILEINFO: signature, structure version, then file and product version.
-IFS=. read -r major minor patch tweak <<<"$version"
-word() { printf '%02x %02x %02x %02x' $(($1 & 255)) $(($1 >> 8)) $(($2 & 255)) $(($2 >> 8)); }
-fixed="bd 04 ef fe 00 00 01 00 $(word "$minor" "$major") $(word "$tweak" "$patch")"
-fixed="$fixed $(word "$minor" "$major") $(word "$tweak" "$patch")"
-od -An -v -tx1 "$work/version" | tr -s ' \n' '  ' | grep -q "$fixed" ||
-    fail "file and product version are not $version"
-iconv -f UTF-16LE -t UTF-8 "$work/version" 2>/dev/null | tr -c '[:print:]' '\n' | grep -v '^$' \
-    >"$work/strings" || true
-for pair in "ProductName $(table .product)" "FileVersion $version" "ProductVersion $version"; do
-    read -r key value <<<"$pair"
-    grep -A1 -x "$key" "$work/strings" | grep -qx "$value" || fail "$key is not $value"
-done
+check_version_info "$exe" "$version" "$version"
 
 wrestool -x --raw -t24 "$exe" >"$work/manifest" || fail "no manifest"
 grep -q 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' "$work/manifest" ||
