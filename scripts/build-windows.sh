@@ -6,6 +6,8 @@
 #   OUT/brevanta-LABEL-windows-i686.zip       the 32-bit program, portable
 # Each zip holds one folder, brevanta-VERSION-windows-MACHINE, with the program,
 # the licence and the third-party notices. LABEL is the version, by default.
+# With BREVANTA_AUTHENTICODE and BREVANTA_SIGNATURES, every program in them is
+# signed (scripts/authenticode.sh), or given its detached signature.
 # Usage: scripts/build-windows.sh OUT [LABEL]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -30,6 +32,10 @@ for machine in x86_64 i686; do
     folder=brevanta-$version-windows-$machine
     mkdir "$stage/$folder"
     cp "$(preset_dir "windows-$machine-release")/app/windows/brevanta.exe" "$stage/$folder/"
+    if [ -n "${BREVANTA_AUTHENTICODE:-}" ]; then
+        "$ROOT/scripts/authenticode.sh" "$BREVANTA_AUTHENTICODE" "${BREVANTA_SIGNATURES:?the folder of detached signatures}" \
+            "$stage/$folder/brevanta.exe" "brevanta-$machine.exe"
+    fi
     cp "$stage/LICENSE.txt" "$stage/THIRD-PARTY-NOTICES.txt" "$stage/$folder/"
     chmod 644 "$stage/$folder"/*
     touch -d "@$SOURCE_DATE_EPOCH" "$stage/$folder"/*
@@ -39,10 +45,7 @@ for machine in x86_64 i686; do
     (cd "$stage" && find "$folder" -type f | sort | zip -q -X -D -9 "$zip" -@)
 done
 
-makensis -V2 -DVERSION="$version" -DSHOWN="$label" -DOUTFILE="$out/brevanta-$label-setup.exe" \
-    -DX86_64="$stage/brevanta-$version-windows-x86_64/brevanta.exe" \
-    -DI686="$stage/brevanta-$version-windows-i686/brevanta.exe" \
-    -DICON="$ROOT/resources/brevanta.ico" \
-    -DLICENSE="$stage/LICENSE.txt" -DNOTICES="$stage/THIRD-PARTY-NOTICES.txt" \
-    "$ROOT/resources/brevanta.nsi"
+"$ROOT/scripts/make-installer.sh" "$out/brevanta-$label-setup.exe" "$version" "$label" \
+    "$stage/brevanta-$version-windows-x86_64/brevanta.exe" "$stage/brevanta-$version-windows-i686/brevanta.exe" \
+    "$stage/LICENSE.txt" "$stage/THIRD-PARTY-NOTICES.txt"
 ls -1 "$out/brevanta-$label-setup.exe" "$out/brevanta-$label-windows-"*.zip

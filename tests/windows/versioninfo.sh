@@ -6,10 +6,11 @@
 check_version_info() {
     local exe=$1 number=$2 shown=$3 major minor patch tweak fixed pair key value
     wrestool -x --raw -t16 "$exe" >"$work/version" || fail "$exe: no version information"
-    # VS_FIXEDFILEINFO: signature, structure version, then file and product version.
+    # VS_FIXEDFILEINFO: signature, structure version (NSIS writes 0, the
+    # resource compiler 1.0), then file and product version.
     IFS=. read -r major minor patch tweak <<<"$number"
     word() { printf '%02x %02x %02x %02x' $(($1 & 255)) $(($1 >> 8)) $(($2 & 255)) $(($2 >> 8)); }
-    fixed="bd 04 ef fe 00 00 01 00 $(word "$minor" "$major") $(word "$tweak" "$patch")"
+    fixed="bd 04 ef fe 00 00 0[01] 00 $(word "$minor" "$major") $(word "$tweak" "$patch")"
     fixed="$fixed $(word "$minor" "$major") $(word "$tweak" "$patch")"
     od -An -v -tx1 "$work/version" | tr -s ' \n' '  ' | grep -q "$fixed" ||
         fail "$exe: file and product version are not $number"

@@ -18,19 +18,30 @@ window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 
 
 # Starts the program with COMMAND, which must bring up its window as the
 # process whose command line holds PROGRAM (a Windows path's end, such as
-# "Brevanta\brevanta.exe", or a Unix path's); then clicks 退出, which must end it.
-# Usage: runs_and_exits PROGRAM COMMAND...
-runs_and_exits() {
-    local program=$1 caption win x y
+# "Brevanta\brevanta.exe", or a Unix path's). Usage: start_program PROGRAM COMMAND...
+start_program() {
+    program=$1
     shift
+    local caption
     caption="^$(table .window.caption)\$"
-    running() { grep -qaF "$program" /proc/[0-9]*/cmdline 2>/dev/null; }
-    ended() { ! running; }
     shown() { win=$(window_named "$caption") && [ -n "$win" ]; }
     "$@" >"$work/program.log" 2>&1 &
     wait_for 60 shown || { cat "$work/program.log" >&2; fail "$program opened no window"; }
-    wait_for 30 running || fail "the window is not $program's"
+    wait_for 30 program_running || fail "the window is not $program's"
+}
+program_running() { grep -qaF "$program" /proc/[0-9]*/cmdline 2>/dev/null; }
+
+# Clicks 退出 in the window that start_program brought up, which must end it.
+exit_program() {
+    local x y
+    ended() { ! program_running; }
     read -r x y < <(centre 按钮2)
     xdotool mousemove --window "$win" "$x" "$y" click 1
     wait_for 30 ended || fail "退出 did not end $program"
+}
+
+# Starts the program, then ends it with 退出. Usage: runs_and_exits PROGRAM COMMAND...
+runs_and_exits() {
+    start_program "$@"
+    exit_program
 }
