@@ -24,14 +24,18 @@ DEB_PACKAGES=("${BUILD_PACKAGES[@]}" dpkg-dev file git)
 # Building the Windows programs, their installer and their zips: MinGW-w64 for
 # both machines, NSIS, zip, and git, which gives the build its time.
 WINDOWS_BUILD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix nsis zip git)
+# Signing them, and checking their signatures: Authenticode, OpenPGP.
+SIGN_PACKAGES=(osslsigncode openssl gnupg gpgv)
 # Testing them under Wine: 64-bit Wine with its own fonts, which runs the 32-bit
-# program too (scripts/wine-i386-dlls.sh fetches its 32-bit DLLs); Chinese text
+# program too (scripts/wine-wow64.sh fetches its 32-bit DLLs); Chinese text
 # through fontconfig's font; GoogleTest's sources; the tools that read the
-# programs, unpack the zips and drive the installer's pages.
+# programs, unpack the zips and drive the installer's pages; signing them with
+# throwaway keys, through a timestamp authority in Python.
 WINDOWS_TEST_PACKAGES=(
     wine wine64 fonts-wine fontconfig fonts-noto-cjk googletest nlohmann-json3-dev icoutils
     binutils binutils-mingw-w64-x86-64 xvfb xauth xdotool openbox x11-utils unzip jq file diffoscope-minimal
     debootstrap
+    "${SIGN_PACKAGES[@]}" python3
 )
 # Building the page: Emscripten (with Node, clang and binaryen), and git.
 WEB_BUILD_PACKAGES=(cmake ninja-build emscripten git)
@@ -169,6 +173,14 @@ shown_version_option() {
     "$version"~snapshot*) echo "-DBREVANTA_SNAPSHOT=${1#"$version"}" ;;
     *) echo "$1 is neither version $version nor a snapshot of it" >&2 && return 1 ;;
     esac
+}
+
+# Packs the detached signatures in DIR into the release's one file of them,
+# the same bytes for the same signatures. Usage: signatures_tar DIR TAR
+signatures_tar() {
+    (cd "$1" && find . -maxdepth 1 -name '*.p7' -printf '%f\n' | LC_ALL=C sort |
+        tar --owner=0 --group=0 --numeric-owner --mode=0644 --mtime="@$SOURCE_DATE_EPOCH" \
+            --format=ustar --no-recursion -T - -cf "$2")
 }
 
 # Removes the folder DIR and all in it, but never crosses into a mount: where a

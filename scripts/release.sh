@@ -7,17 +7,23 @@
 # locale. A tree with uncommitted changes is refused; --snapshot builds it all
 # the same, as VERSION~snapshot.DATE.TREE, which sorts before VERSION. From the source tarball, where there
 # is no git, it builds every download but the tarball itself.
+# --signatures gives the Windows programs, their uninstaller and installer the
+# Authenticode signatures that scripts/sign-release.sh detached, and makes the
+# signed release's bytes; its SHA256SUMS is then the signed one's.
 # Check the result with scripts/verify-release.sh dist/VERSION.
-# Usage: scripts/release.sh [--snapshot]
+# Usage: scripts/release.sh [--snapshot] [--signatures brevanta-LABEL-authenticode.tar]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-snapshot=0
-case ${1:-} in
---snapshot) snapshot=1 ;;
-'') ;;
-*) echo "usage: scripts/release.sh [--snapshot]" >&2 && exit 2 ;;
-esac
+usage="usage: scripts/release.sh [--snapshot] [--signatures brevanta-LABEL-authenticode.tar]"
+snapshot=0 signatures=
+while [ $# -gt 0 ]; do
+    case $1 in
+    --snapshot) snapshot=1 && shift ;;
+    --signatures) signatures=$(realpath "${2:?$usage}") && shift 2 ;;
+    *) echo "$usage" >&2 && exit 2 ;;
+    esac
+done
 install_missing "${RELEASE_PACKAGES[@]}"
 version=$(release_version)
 label=$version
@@ -73,6 +79,14 @@ else
 fi
 
 echo "=== The Windows installer and programs" >&2
+if [ -n "$signatures" ]; then
+    [ "$(basename "$signatures")" = "brevanta-$label-authenticode.tar" ] ||
+        { echo "release.sh: $signatures are not the signatures of $label" >&2; exit 1; }
+    mkdir "$work/signatures"
+    tar -C "$work/signatures" -xf "$signatures"
+    cp "$signatures" "$dist/"
+    export BREVANTA_AUTHENTICODE=attach BREVANTA_SIGNATURES=$work/signatures
+fi
 "$ROOT/scripts/build-windows.sh" "$dist" "$label" >/dev/null
 echo "=== The page" >&2
 "$ROOT/scripts/build-web.sh" "$dist" "$label" >/dev/null

@@ -14,7 +14,8 @@
 #     the same bytes as the release's other downloads.
 # Every check runs to its end, whatever the others did; then each is listed,
 # and the exit status is 1 if any failed. --files-only checks the files alone
-# (the first check), as a user does before running anything.
+# (their checksums, and a signed release's signatures), as a user does before
+# running anything.
 # Usage: scripts/verify-release.sh [--files-only] DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -25,9 +26,9 @@ files_only=0
 dist=$(realpath "${1:?$usage}")
 [ "$files_only" = 1 ] || install_missing "${WINDOWS_TEST_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}" \
     "${WINDOWS_BUILD_PACKAGES[@]}" "${WEB_BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}" $(npm_package)
-tarballs=("$dist"/brevanta-*.tar.xz)
-[ -f "${tarballs[0]}" ] || { echo "verify-release.sh: no source tarball in $dist" >&2; exit 1; }
-label=$(basename "${tarballs[0]}" .tar.xz)
+setups=("$dist"/brevanta-*-setup.exe)
+[ -f "${setups[0]}" ] || { echo "verify-release.sh: no installer in $dist" >&2; exit 1; }
+label=$(basename "${setups[0]}" -setup.exe)
 label=${label#brevanta-}
 work=$(mktemp -d)
 trap 'remove_tree "$work"' EXIT
@@ -93,6 +94,65 @@ checksums() {
     grep -qx "PackageVersion: $label" "$manifest" || wrong "${manifest#"$downloads/"}" "is not of version $label"
 }
 check "SHA256SUMS and the winget manifest" checksums
+
+# A signed release: SHA256SUMS.asc by the release's OpenPGP key, and every
+# Windows program's Authenticode signature by the project's certificate,
+# pinned by its fingerprint, with a timestamp. The keys are the maintainer's:
+#   BREVANTA_RELEASE_KEY           the OpenPGP public key (a file)
+#   BREVANTA_AUTHENTICODE_SHA256   the certificate's SHA-256 fingerprint
+#   BREVANTA_AUTHENTICODE_CA       the CAs it chains to (default: the system's)
+# Says what is wrong with a program's signature, if anything. Usage: authenticode FILE NAME
+authenticode() {
+    local file=$1 name=$2 ca=${BREVANTA_AUTHENTICODE_CA:-/etc/ssl/certs/ca-certificates.crt} dir leaf found=()
+    # Called where a failure goes on to the next file: each step returns.
+    dir=$(mktemp -d "$work/signature.XXXXXX")
+    osslsigncode extract-signature -in "$file" -out "$dir/signature.p7" >"$dir/log" 2>&1 ||
+        wrong "$name" "not signed" || return
+    osslsigncode verify -in "$file" -CAfile "$ca" -TSA-CAfile "$ca" >"$dir/log" 2>&1 ||
+        { cat "$dir/log" >&2; wrong "$name" "its Authenticode signature does not verify"; } || return
+    grep -q '^Timestamp Server Signature verification: ok' "$dir/log" ||
+        wrong "$name" "its signature has no timestamp" || return
+    # The one certificate that is no CA's is the signer's.
+    openssl pkcs7 -inform DER -in "$dir/signature.p7" -print_certs |
+        awk -v dir="$dir" '/BEGIN CERTIFICATE/ { n++ } n { print > (dir "/cert" n ".pem") }' || return
+    for leaf in "$dir"/cert*.pem; do
+        openssl x509 -in "$leaf" -noout -ext basicConstraints 2>/dev/null | grep -q 'CA:TRUE' ||
+            found+=("$(openssl x509 -in "$leaf" -noout -fingerprint -sha256 | sed 's/.*=//; s/://g')")
+    done
+    [ "${#found[@]}" = 1 ] && [ "${found[0]}" = "$pinned" ] ||
+        wrong "$name" "signed by another certificate (SHA-256 ${found[*]}), not the project's ($pinned)"
+}
+signatures() {
+    local pinned=${BREVANTA_AUTHENTICODE_SHA256:?the SHA-256 fingerprint of the project certificate} keyring machine ok=1
+    pinned=$(tr -d ':' <<<"${pinned^^}")
+    [ -f "$downloads/SHA256SUMS.asc" ] || wrong SHA256SUMS.asc "missing"
+    keyring=$work/release-key.gpg
+    gpg --batch --dearmor <"${BREVANTA_RELEASE_KEY:?the OpenPGP public key of the release}" >"$keyring"
+    gpgv --keyring "$keyring" "$downloads/SHA256SUMS.asc" "$downloads/SHA256SUMS" >"$work/gpgv.log" 2>&1 ||
+        { cat "$work/gpgv.log" >&2; wrong SHA256SUMS.asc "not a signature of SHA256SUMS by the release key" || ok=0; }
+    authenticode "$downloads/brevanta-$label-setup.exe" "brevanta-$label-setup.exe" || ok=0
+    for machine in x86_64 i686; do
+        unzip -q -d "$work/zip-$machine" "$downloads/brevanta-$label-windows-$machine.zip"
+        authenticode "$work/zip-$machine"/*/brevanta.exe "brevanta-$label-windows-$machine.zip: brevanta.exe" || ok=0
+    done
+    # What the installer writes, as it writes it: silently, in a Wine prefix of its own.
+    local prefix=$work/wine
+    mkdir "$prefix"
+    WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
+        wine "$downloads/brevanta-$label-setup.exe" /S >"$work/wine.log" 2>&1 || { cat "$work/wine.log" >&2; false; }
+    WINEPREFIX=$prefix wineserver -w
+    local installed=("$prefix"/drive_c/users/*/AppData/Local/Programs/Brevanta)
+    for file in brevanta.exe uninstall.exe; do
+        authenticode "${installed[0]}/$file" "brevanta-$label-setup.exe: the installed $file" || ok=0
+    done
+    WINEPREFIX=$prefix wineserver -k || true
+    [ "$ok" = 1 ]
+}
+if [ -f "$downloads/SHA256SUMS.asc" ] || [ -f "$downloads/brevanta-$label-authenticode.tar" ]; then
+    # The host's Wine runs the 32-bit installer in WoW64 mode.
+    if found=$("$ROOT/scripts/wine-wow64.sh"); then export WINEDLLPATH=$found; fi
+    check "The signatures" signatures
+fi
 [ "$files_only" = 0 ] || summary
 
 for suite in bookworm trixie; do
@@ -155,7 +215,7 @@ done
 # whatever the umask, time zone and locale.
 rebuild() {
     mkdir -p "$work/源码 目录"
-    tar -C "$work/源码 目录" -xJf "${tarballs[0]}"
+    tar -C "$work/源码 目录" -xJf "$downloads/brevanta-$label.tar.xz"
     local tree=("$work/源码 目录"/*)
     # Made with no git: the release is the version's, without the tarball.
     (umask 077 && TZ=Pacific/Auckland LANG=zh_CN.UTF-8 LC_ALL= "${tree[0]}/scripts/release.sh") \

@@ -6,8 +6,9 @@
 # another depth, as users' folders have, on another file system where there is
 # one (a tmpfs in /dev/shm), whose files were changed at another time, under
 # another umask, time zone and locale. Where two files differ,
-# diffoscope says where. What the first build made stays in OUT/one/out, for
-# the tests that check it.
+# diffoscope says where. What the first build made stays in OUT/one/out, its
+# sources in OUT/one/src and their time in OUT/source-date-epoch, for the tests
+# that check it.
 # Usage: reproducible_test.sh SOURCE_DIR OUT BUILD_SCRIPT
 source "$(dirname "${BASH_SOURCE[0]}")/testlib.sh"
 
@@ -42,6 +43,8 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
     SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null || date -u +%s)
 fi
 export SOURCE_DATE_EPOCH
+# For the tests that build from these sources again.
+echo "$SOURCE_DATE_EPOCH" >"$out/source-date-epoch"
 (cd "$one/src" && "./$script" "$one/out") >"$work/log" 2>&1 || { cat "$work/log" >&2; fail "the first build"; }
 (
     cd "$two/src" && umask 077 && TZ=Asia/Shanghai LANG=zh_CN.UTF-8 LC_ALL= "./$script" "$two/out"
