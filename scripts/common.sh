@@ -44,7 +44,7 @@ WEB_BUILD_PACKAGES=(cmake ninja-build emscripten git)
 # WebKitGTK's MiniBrowser through WebKitWebDriver, under Xvfb; a Chinese font.
 WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver xvfb xauth fonts-noto-cjk)
 # The release: the source tarball, and fresh Debian roots for the package.
-RELEASE_PACKAGES=(git xz-utils debootstrap)
+RELEASE_PACKAGES=(git xz-utils debootstrap apt-utils)
 # The benchmarks: Google Benchmark, and an X server for the start-up times.
 BENCH_PACKAGES=(libbenchmark-dev nlohmann-json3-dev jq xvfb xauth xdotool)
 # Screenshots of the window with a window manager's frame.

@@ -2,19 +2,24 @@
 # Checks that the release in DIR comes out the same again: clones this
 # repository's HEAD into a folder whose path has a space and Chinese
 # characters, as users' folders have, runs scripts/release.sh there under
-# another umask, time zone and locale, and compares the two SHA256SUMS.
-# Usage: scripts/release-again.sh DIR
+# another umask, time zone and locale, and compares the two SHA256SUMS and
+# the APT repositories' Release files. With --signatures, the clone attaches
+# a signed release's detached signatures, and must make its signed bytes.
+# Usage: scripts/release-again.sh DIR [--signatures brevanta-LABEL-authenticode.tar]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-dist=$(realpath "${1:?usage: release-again.sh DIR}")
+dist=$(realpath "${1:?usage: release-again.sh DIR [--signatures FILE]}")
+options=()
+[ "${2:-}" != --signatures ] || options=(--signatures "$(realpath "$3")")
 work=$(mktemp -d)
 trap 'remove_tree "$work"' EXIT
 clone="$work/另一个 克隆/brevanta"
 git clone -q --no-hardlinks "$ROOT" "$clone"
-(umask 077 && TZ=America/Sao_Paulo LANG=zh_CN.UTF-8 LC_ALL= "$clone/scripts/release.sh") >"$work/log" 2>&1 ||
+(umask 077 && TZ=America/Sao_Paulo LANG=zh_CN.UTF-8 LC_ALL= "$clone/scripts/release.sh" "${options[@]}") >"$work/log" 2>&1 ||
     { tail -n 40 "$work/log" >&2; exit 1; }
-if ! diff "$dist/SHA256SUMS" "$clone/dist/$(basename "$dist")/SHA256SUMS"; then
+again=$clone/dist/$(basename "$dist")
+if ! diff "$dist/SHA256SUMS" "$again/SHA256SUMS" || ! cmp "$dist/apt/dists/stable/Release" "$again/apt/dists/stable/Release"; then
     echo "release-again.sh: another clone gave other bytes; diffoscope on each file that differs shows where" >&2
     exit 1
 fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing and builds the whole release of the version at the
 # top of CHANGELOG.md into dist/VERSION/: the source tarball, the Debian
-# package, the Windows installer and portable zips, the page, the release notes,
+# package and an APT repository that holds it (apt/), the Windows installer and
+# portable zips, the page, the release notes,
 # SHA256SUMS over all of them, and the winget manifest written from it. The same
 # commit gives the same bytes, from any clone, whatever the umask, time zone and
 # locale. A tree with uncommitted changes is refused; --snapshot builds it all
@@ -77,6 +78,9 @@ else
         --env "SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH" bookworm -- \
         "$work/source/scripts/build-deb.sh" "$dist" "$label" >/dev/null
 fi
+
+# Its APT repository, which the signing step signs.
+"$ROOT/scripts/apt-repository.sh" "$dist/apt" "$dist/brevanta_${label}_amd64.deb"
 
 echo "=== The Windows installer and programs" >&2
 if [ -n "$signatures" ]; then

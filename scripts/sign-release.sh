@@ -8,11 +8,14 @@
 #   - the signatures, detached, in brevanta-LABEL-authenticode.tar, with
 #     which scripts/release.sh --signatures makes the same signed bytes from
 #     any clone;
+#   - the APT repository (apt/): InRelease and Release.gpg, and the archive
+#     key as the keyring file apt/brevanta-archive-keyring.gpg;
 #   - SHA256SUMS written again over the signed files, and signed with OpenPGP
 #     as SHA256SUMS.asc; the winget manifest written again from it, where
 #     BREVANTA_DOWNLOAD_URL names where the installer is published.
 # The keys come from the environment: those of scripts/authenticode.sh, and
-# BREVANTA_GPG_KEY, the OpenPGP key's id in gpg's keyring (GNUPGHOME).
+# BREVANTA_GPG_KEY, the OpenPGP key's id in gpg's keyring (GNUPGHOME), which
+# signs SHA256SUMS and the APT repository alike.
 # Check the result with scripts/verify-release.sh DIST.
 # Usage: scripts/sign-release.sh DIST
 set -euo pipefail
@@ -42,6 +45,9 @@ BREVANTA_AUTHENTICODE=sign BREVANTA_SIGNATURES=$work/signatures \
 signatures_tar "$work/signatures" "$work/signed/brevanta-$label-authenticode.tar"
 
 cp "$work/signed"/* "$dist/"
+if [ -d "$dist/apt" ]; then
+    "$ROOT/scripts/sign-apt-repository.sh" "$dist/apt"
+fi
 (cd "$dist" && sha256sum -- brevanta* >SHA256SUMS)
 gpg --batch --yes --local-user "$BREVANTA_GPG_KEY" --armor --detach-sign --output "$dist/SHA256SUMS.asc" "$dist/SHA256SUMS"
 if [ -n "${BREVANTA_DOWNLOAD_URL:-}" ]; then

@@ -5,6 +5,8 @@
 #   - SHA256SUMS, and the winget manifest's checksum of the installer;
 #   - the Debian package in fresh Debian 12 and 13 roots: installed with and
 #     without its Recommends, run, validated and purged (needs root);
+#   - its APT repository in such roots: added, installed from, upgraded
+#     through, and refused when signed by another key or changed;
 #   - the installer under the host's 64-bit Wine, where it must install the
 #     64-bit program, and under 32-bit Wine in the i386 root, the 32-bit one;
 #   - each portable zip's program, run from where the zip was unpacked;
@@ -31,7 +33,8 @@ setups=("$dist"/brevanta-*-setup.exe)
 label=$(basename "${setups[0]}" -setup.exe)
 label=${label#brevanta-}
 work=$(mktemp -d)
-trap 'remove_tree "$work"' EXIT
+# The APT repository's checks serve it over HTTP while they run.
+trap '[ ! -s "$work/http-pid" ] || kill "$(cat "$work/http-pid")"; remove_tree "$work"' EXIT
 # What the checks get is a copy of the downloads, which nothing can change.
 cp -a "$dist" "$work/dist"
 downloads=$work/dist
@@ -130,6 +133,16 @@ signatures() {
     gpg --batch --dearmor <"${BREVANTA_RELEASE_KEY:?the OpenPGP public key of the release}" >"$keyring"
     gpgv --keyring "$keyring" "$downloads/SHA256SUMS.asc" "$downloads/SHA256SUMS" >"$work/gpgv.log" 2>&1 ||
         { cat "$work/gpgv.log" >&2; wrong SHA256SUMS.asc "not a signature of SHA256SUMS by the release key" || ok=0; }
+    if [ -d "$downloads/apt" ]; then
+        for file in InRelease Release.gpg; do
+            local signed=(--keyring "$keyring" "$downloads/apt/dists/stable/$file")
+            [ "$file" = InRelease ] || signed+=("$downloads/apt/dists/stable/Release")
+            gpgv "${signed[@]}" >"$work/gpgv.log" 2>&1 ||
+                { cat "$work/gpgv.log" >&2; wrong "apt/dists/stable/$file" "not signed by the release key" || ok=0; }
+        done
+        gpgv --keyring "$downloads/apt/brevanta-archive-keyring.gpg" "$downloads/apt/dists/stable/InRelease" \
+            >"$work/gpgv.log" 2>&1 || wrong apt/brevanta-archive-keyring.gpg "is not the key of the repository" || ok=0
+    fi
     authenticode "$downloads/brevanta-$label-setup.exe" "brevanta-$label-setup.exe" || ok=0
     for machine in x86_64 i686; do
         unzip -q -d "$work/zip-$machine" "$downloads/brevanta-$label-windows-$machine.zip"
@@ -158,6 +171,61 @@ fi
 for suite in bookworm trixie; do
     check "The Debian package on $suite" "$ROOT/scripts/fresh-root.sh" --bind "$ROOT" --bind "$downloads" \
         "$suite" -- "$ROOT/tests/qt/deb_install_test.sh" "$downloads/brevanta_${label}_amd64.deb"
+done
+
+# The APT repository, as a user adds it, in fresh Debian 12 and 13 roots,
+# served over HTTP on 127.0.0.1: installed, then upgraded to a newer version
+# published to it; and refused when signed by another key or changed. What is
+# published is signed here with throwaway keys (a signed release's own
+# signatures are checked above); the newer versions are the release's package
+# under later versions.
+repositories=$work/repositories
+make_repositories() {
+    local base next later deb=$downloads/brevanta_${label}_amd64.deb
+    [ -d "$downloads/apt" ] || wrong apt "missing"
+    base=${label%%~*}
+    next=${base%.*}.$((${base##*.} + 1))
+    later=${base%.*}.$((${base##*.} + 2))
+    export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(date +%s)}
+    mkdir -p "$repositories"
+    cp -a "$downloads/apt" "$repositories/1"
+    for version in "$next" "$later"; do
+        "$ROOT/tests/qt/newer_deb.sh" "$deb" "$version" "$work/debs" >/dev/null
+    done
+    "$ROOT/scripts/apt-repository.sh" "$repositories/2" "$work/debs/brevanta_${next}_amd64.deb"
+    for repository in other-key changed; do
+        "$ROOT/scripts/apt-repository.sh" "$repositories/$repository" "$work/debs/brevanta_${later}_amd64.deb"
+    done
+    local keys
+    for keys in apt-keys apt-other; do
+        "$ROOT/tests/release/throwaway-keys.sh" "$work/$keys" "$keys" >"$work/$keys.env"
+    done
+    (
+        set -a
+        source "$work/apt-keys.env"
+        for repository in 1 2 changed; do
+            "$ROOT/scripts/sign-apt-repository.sh" "$repositories/$repository"
+        done
+        source "$work/apt-other.env"
+        "$ROOT/scripts/sign-apt-repository.sh" "$repositories/other-key"
+    )
+    for keys in apt-keys apt-other; do GNUPGHOME=$work/$keys/gnupg gpgconf --kill all; done
+    local packages=$repositories/changed/dists/stable/main/binary-amd64/Packages
+    # Its size as it was: only the checksum tells.
+    sed -i 's/^Description: ./Description: X/' "$packages"
+    gzip -9n <"$packages" >"$packages.gz"
+    mkdir -p "$work/served"
+    python3 "$ROOT/tests/release/http_server.py" "$work/served" "$work/http-port" &
+    echo "$!" >"$work/http-pid"
+    local tries=0
+    until [ -s "$work/http-port" ] || [ $((tries += 1)) -gt 300 ]; do sleep 0.1; done
+    [ -s "$work/http-port" ]
+}
+check "The APT repository, made for its checks" make_repositories
+for suite in bookworm trixie; do
+    check "The APT repository on $suite" "$ROOT/scripts/fresh-root.sh" --bind "$ROOT" --bind "$work" "$suite" -- \
+        "$ROOT/tests/qt/apt_repository_test.sh" "$work/served" "$repositories" \
+        "http://127.0.0.1:$(cat "$work/http-port" 2>/dev/null)/apt"
 done
 
 # The host's Wine, with its 32-bit DLLs for WoW64: Wine 8 runs no window of a

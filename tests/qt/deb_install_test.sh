@@ -13,12 +13,7 @@ export DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8
 apt=(apt-get -q -y -o Dpkg::Use-Pty=0)
 # The tools that check it, jq for the table first; they are there before the
 # "before".
-log=$(mktemp)
-"${apt[@]}" update >"$log" 2>&1 &&
-    "${apt[@]}" install --no-install-recommends xvfb xauth xdotool xclip x11-utils x11-xserver-utils \
-        openbox wmctrl jq desktop-file-utils appstream >"$log" 2>&1 ||
-    { cat "$log" >&2; echo "FAIL: the tools did not install" >&2; exit 1; }
-rm "$log"
+"$(dirname "${BASH_SOURCE[0]}")/session-tools.sh" desktop-file-utils appstream
 source "$(dirname "${BASH_SOURCE[0]}")/../testlib.sh"
 
 deb=$(realpath "$1")
