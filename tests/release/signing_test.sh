@@ -10,6 +10,7 @@
 # SOURCE_DATE_EPOCH must be the time the unsigned downloads were made with.
 # Usage: signing_test.sh TREE UNSIGNED OUT
 source "$(dirname "${BASH_SOURCE[0]}")/../testlib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/signinglib.sh"
 : "${SOURCE_DATE_EPOCH:?the time the unsigned downloads were made with}"
 export SOURCE_DATE_EPOCH
 
@@ -20,20 +21,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 version=$(table .version)
 setup=brevanta-$version-setup.exe
 
-"$here/throwaway-keys.sh" "$work/keys" >"$work/keys.env"
+signing_keys
 "$here/throwaway-keys.sh" "$work/other" Other >"$work/other.env"
-stop_agents() {
-    GNUPGHOME=$work/keys/gnupg gpgconf --kill all
-    GNUPGHOME=$work/other/gnupg gpgconf --kill all
-}
-at_exit=(stop_agents)
-set -a
-source "$work/keys.env"
-set +a
-python3 "$here/timestamp_authority.py" "$work/port" "$work/keys/ts.cnf" &
-listening() { [ -s "$work/port" ]; }
-wait_for 30 listening || fail "the timestamp authority did not start"
-export BREVANTA_TIMESTAMP_URL=http://127.0.0.1:$(cat "$work/port")/
 
 rm -rf "$out"
 mkdir -p "$out"
