@@ -7,6 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/versioninfo.sh"
 
 setups=("$1"/brevanta-*-setup.exe)
 [ ${#setups[@]} = 1 ] && [ -f "${setups[0]}" ] || fail "not one installer in $1"
-x86_64-w64-mingw32-objdump -p "${setups[0]}" | grep -q 'file format pei-i386' || fail "not a 32-bit program"
+x86_64-w64-mingw32-objdump -p "${setups[0]}" >"$work/headers"
+grep -q 'file format pei-i386' "$work/headers" || fail "not a 32-bit program"
 check_version_info "${setups[0]}" "$(table .version)" "$(table .version)"
 echo "1 passed, 0 failed"
