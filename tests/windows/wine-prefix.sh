@@ -22,6 +22,10 @@ wineboot --init
 # not find where Debian puts them.
 cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
+# A program that faults ends at once, with Wine's report of the fault on its
+# standard error, instead of waiting in the debugger's dialog until the test
+# times out.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
 # Windows' classic caption, 18 px at 96 DPI (in twips), which Wine 10 made
 # 25 px: the window tests know the outer size for this frame.
 wine reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v CaptionHeight /d -270 /f >/dev/null
