@@ -64,7 +64,7 @@ runs "$next"
 # with a warning (exit status 0).
 refusals=(
     "other-key|The repository is not updated and the previous index files will be used"
-    "changed|Hash Sum mismatch"
+    "changed|Hashes of expected file"
 )
 for case in "${refusals[@]}"; do
     refused=${case%|*}
