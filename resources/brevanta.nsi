@@ -9,7 +9,8 @@
 ;
 ; scripts/make-installer.sh runs makensis with these defined: VERSION (numeric),
 ; SHOWN (the version the user sees: VERSION, or a snapshot's), X86_64 and I686
-; (the two programs), ICON, LICENSE, NOTICES and OUTFILE; and, for a signed
+; (the two programs), ICON, LICENSE, COPYRIGHT (its copyright line), NOTICES and
+; OUTFILE; and, for a signed
 ; release, AUTHENTICODE, the command that signs a file in place.
 Unicode true
 !include "FileFunc.nsh"
@@ -47,7 +48,7 @@ VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductVersion" "${SHOWN}"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileVersion" "${SHOWN}"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileDescription" "${NAME} Setup"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "CompanyName" "${PUBLISHER}"
-VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "LegalCopyright" "Copyright 2026 ${PUBLISHER}, MIT License"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "LegalCopyright" "${COPYRIGHT}, MIT License"
 
 LangString olderThanInstalled ${LANG_SIMPCHINESE} \
     "已安装的 ${NAME} $0 比要安装的 ${SHOWN} 新。$\r$\n$\r$\n仍要换成较旧的版本吗？"

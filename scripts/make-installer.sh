@@ -17,4 +17,5 @@ fi
 # makensis reads the files from the script's folder.
 makensis -V2 "${signing[@]}" -DOUTFILE="$(realpath -m "$1")" -DVERSION="$2" -DSHOWN="$3" -DX86_64="$(realpath "$4")" \
     -DI686="$(realpath "$5")" -DLICENSE="$(realpath "$6")" -DNOTICES="$(realpath "$7")" \
+    -DCOPYRIGHT="$(grep -m1 '^Copyright ' "$(dirname "$resources")/LICENSE")" \
     -DICON="$resources/brevanta.ico" "$resources/brevanta.nsi"
