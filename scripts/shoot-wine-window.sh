@@ -8,7 +8,7 @@ set -euo pipefail
 exe=$1
 out=$2
 work=$(mktemp -d)
-export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$work/wine WINEDEBUG=-all
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 "$(dirname "${BASH_SOURCE[0]}")/../tests/windows/wine-prefix.sh" "$WINEPREFIX" 96 >/dev/null 2>&1
 wine "$exe" &

@@ -73,33 +73,71 @@ test_windows() {
     ctest --test-dir "$(preset_dir "windows-$machine")" --output-on-failure --no-tests=error -j "$(nproc)"
 }
 
+# What CTest's log of a run says was skipped, and why: each skipped test says
+# "Skipped: REASON" (tests/windows/CMakeLists.txt). Prints, for example,
+# "2 skipped: the i386 root needs root (a_test, b_test)", or nothing.
+# Usage: skipped LASTTEST_LOG
+skipped() {
+    [ -f "$1" ] || return 0
+    awk '/^[0-9]+\/[0-9]+ Test: / { name = $3 }
+        /^Skipped: / {
+            sub(/^Skipped: /, "")
+            if (!($0 in names)) reasons[++n] = $0
+            names[$0] = names[$0] (names[$0] == "" ? "" : ", ") name
+            count++
+        }
+        END {
+            if (!count) exit
+            printf "%d skipped:", count
+            for (i = 1; i <= n; i++) printf " %s (%s)%s", reasons[i], names[reasons[i]], i < n ? ";" : "\n"
+        }' "$1"
+}
+
 # Runs a part, in a shell of its own that stops at its first error, and keeps
-# what it says of the part. Usage: part NAME PRESET COMMAND...
+# what it says of the part, and of the tests it skipped.
+# Usage: part NAME PRESET COMMAND...
 summary=()
 failed=0
 part() {
-    local name=$1 log code=0
-    log=$(preset_dir "$2")/Testing/Temporary/LastTestsFailed.log
+    local name=$1 log tests code=0 skips
+    tests=$(preset_dir "$2")/Testing/Temporary
+    log=$tests/LastTestsFailed.log
     shift 2
     echo "=== $name"
-    rm -f "$log"
+    rm -f "$log" "$tests/LastTest.log"
     status_of code "$@"
+    skips=$(skipped "$tests/LastTest.log")
     if [ "$code" = 0 ]; then
-        summary+=("$name: passed")
+        summary+=("$name: passed${skips:+, $skips}")
         return
     fi
     failed=1
     if [ -s "$log" ]; then
-        summary+=("$name: failed: $(cut -d: -f2- "$log" | paste -sd' ')")
+        summary+=("$name: failed: $(cut -d: -f2- "$log" | paste -sd' ')${skips:+; $skips}")
     else
         summary+=("$name: failed before its tests ran (exit status $code)")
     fi
 }
 
+# The home folder, which the tests must leave as they found it: every path in
+# it but the caches (the documented ~/.cache/brevanta, and npm's).
+home_paths() {
+    find "$HOME" -xdev \( -path "$HOME/.cache" -o -path "$HOME/.npm" \) -prune -o -print 2>/dev/null | LC_ALL=C sort
+}
+home_before=$(mktemp)
+trap 'rm -f "$home_before"' EXIT
+home_paths >"$home_before"
+
 part "Linux" "$linux_preset" test_linux "$@"
 [ "$with_web" = 0 ] || part "Page" page test_page "$@"
 [ "$with_windows" = 0 ] || part "Windows, 64-bit" windows-x86_64 test_windows x86_64 "$@"
 [ "$with_i386" = 0 ] || part "Windows, 32-bit" windows-i686 test_windows i686 "$@"
+
+changed=$(home_paths | LC_ALL=C comm -3 "$home_before" - | awk 'NR <= 20 { print (sub(/^\t/, "") ? "added " : "removed ") $0 }' | paste -sd' ')
+if [ -n "$changed" ]; then
+    summary+=("Home: the tests changed $HOME: $changed")
+    failed=1
+fi
 
 echo "=== Summary"
 printf '%s\n' "${summary[@]}"

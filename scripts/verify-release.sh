@@ -130,7 +130,9 @@ signatures() {
     pinned=$(tr -d ':' <<<"${pinned^^}")
     [ -f "$downloads/SHA256SUMS.asc" ] || wrong SHA256SUMS.asc "missing"
     keyring=$work/release-key.gpg
-    gpg --batch --dearmor <"${BREVANTA_RELEASE_KEY:?the OpenPGP public key of the release}" >"$keyring"
+    # A home of its own: gpg makes one even to dearmor.
+    mkdir -m 700 "$work/gnupg"
+    GNUPGHOME=$work/gnupg gpg --batch --dearmor <"${BREVANTA_RELEASE_KEY:?the OpenPGP public key of the release}" >"$keyring"
     gpgv --keyring "$keyring" "$downloads/SHA256SUMS.asc" "$downloads/SHA256SUMS" >"$work/gpgv.log" 2>&1 ||
         { cat "$work/gpgv.log" >&2; wrong SHA256SUMS.asc "not a signature of SHA256SUMS by the release key" || ok=0; }
     if [ -d "$downloads/apt" ]; then
@@ -150,9 +152,9 @@ signatures() {
     done
     # What the installer writes, as it writes it: silently, in a Wine prefix of its own.
     local prefix=$work/wine
-    mkdir "$prefix"
-    WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
-        wine "$downloads/brevanta-$label-setup.exe" /S >"$work/wine.log" 2>&1 || { cat "$work/wine.log" >&2; false; }
+    in_x_server 1024x768x24 env WINEPREFIX="$prefix" WINEDEBUG=-all sh -c '"$1" "$WINEPREFIX" 96 && wine "$2" /S' \
+        sh "$ROOT/tests/windows/wine-prefix.sh" "$downloads/brevanta-$label-setup.exe" >"$work/wine.log" 2>&1 ||
+        { cat "$work/wine.log" >&2; false; }
     WINEPREFIX=$prefix wineserver -w
     local installed=("$prefix"/drive_c/users/*/AppData/Local/Programs/Brevanta)
     for file in brevanta.exe uninstall.exe; do
@@ -231,7 +233,7 @@ done
 # The host's Wine, with its 32-bit DLLs for WoW64: Wine 8 runs no window of a
 # 32-bit program in that mode, so there the installer's pages and the 32-bit
 # program are checked in the i386 root only.
-wine_environment=(env WINEDLLOVERRIDES=mscoree,mshtml=)
+wine_environment=(env)
 pages=()
 wow64_windows=0
 if found=$("$ROOT/scripts/wine-wow64.sh"); then
@@ -247,7 +249,7 @@ fi
 root_run=()
 if root=$("$ROOT/scripts/i386-root.sh"); then
     root_run=("$ROOT/scripts/i386-run.sh" "$root" --bind "$ROOT" --bind "$downloads" --
-        env WINEDLLOVERRIDES=mscoree,mshtml=)
+        env)
 else
     echo "$root" >&2
     root_run=(false)

@@ -16,7 +16,7 @@ label=$(jq -r '.controls[] | select(.kind == "notes") | .lines[0:2] | join(" ")'
 caption=$(jq -r '.window.caption' "$table")
 
 WINEPREFIX=$(mktemp -d)/wine
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX WINEDEBUG=-all
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$(dirname "$WINEPREFIX")"' EXIT
 "$(dirname "${BASH_SOURCE[0]}")/../../tests/windows/wine-prefix.sh" "$WINEPREFIX" 96 >/dev/null 2>&1
 dos() { winepath -w "$1"; }

@@ -30,6 +30,19 @@ const programs = {
     webkit: '/usr/bin/WebKitWebDriver',
 };
 const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+
+// The browsers keep their profiles, settings and downloads in a home of their
+// own, which goes when the test does: the user's is left as it was.
+const browserHome = fs.mkdtempSync(path.join(os.tmpdir(), 'brevanta-browser-'));
+process.on('exit', () => fs.rmSync(browserHome, { recursive: true, force: true }));
+const browserEnvironment = {
+    ...process.env,
+    HOME: browserHome,
+    XDG_CONFIG_HOME: path.join(browserHome, '.config'),
+    XDG_DATA_HOME: path.join(browserHome, '.local', 'share'),
+    XDG_CACHE_HOME: path.join(browserHome, '.cache'),
+    XDG_STATE_HOME: path.join(browserHome, '.local', 'state'),
+};
 const packages = { chromium: 'chromium', firefox: 'firefox-esr', webkit: 'webkit2gtk-driver' };
 if (!programs[engine]) {
     skip(`unknown engine ${engine}`);
@@ -138,7 +151,12 @@ class PuppeteerPage {
 }
 
 async function launchPuppeteer() {
-    const options = { executablePath: programs[engine], headless: true, defaultViewport: { ...viewport, deviceScaleFactor: 1 } };
+    const options = {
+        executablePath: programs[engine],
+        headless: true,
+        defaultViewport: { ...viewport, deviceScaleFactor: 1 },
+        env: browserEnvironment,
+    };
     if (engine === 'chromium') {
         Object.assign(options, {
             browser: 'chrome',
@@ -275,7 +293,7 @@ function freePort() {
 async function launchWebKit() {
     const port = await freePort();
     const base = `http://127.0.0.1:${port}`;
-    const driver = spawn(programs.webkit, [`--port=${port}`], { stdio: 'ignore' });
+    const driver = spawn(programs.webkit, [`--port=${port}`], { stdio: 'ignore', env: browserEnvironment });
     const call = async (method, where, body) => {
         const response = await fetch(`${base}/${where}`, {
             method,
@@ -335,7 +353,10 @@ async function launchWebKit() {
 // "LEVEL message".
 function webKitConsole(url, done) {
     return new Promise((resolve, reject) => {
-        const browser = spawn(miniBrowser, ['--enable-write-console-messages-to-stdout=true', url], { stdio: ['ignore', 'ignore', 'pipe'] });
+        const browser = spawn(miniBrowser, ['--enable-write-console-messages-to-stdout=true', url], {
+            stdio: ['ignore', 'ignore', 'pipe'],
+            env: browserEnvironment,
+        });
         const messages = [];
         let rest = '';
         browser.stderr.setEncoding('utf8');

@@ -14,13 +14,20 @@ dpi=$2
 rm -rf --one-file-system "$prefix"
 mkdir -p "$(dirname "$prefix")"
 export WINEPREFIX=$prefix WINEDEBUG=-all
-# No Mono or Gecko to install: nothing here needs .NET or a browser engine.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko to install: nothing here needs .NET or a browser engine. No
+# menu builder: it would put menus, icons and file types into the user's home
+# for what the tests install. Here for the prefix's making, and in its registry
+# for every program run in it afterwards.
+overrides=(mscoree mshtml winemenubuilder.exe)
+export WINEDLLOVERRIDES="$(IFS=,; echo "${overrides[*]}")="
 
 wineboot --init
 # Wine's own Tahoma and Marlett (the title bar's buttons), which this Wine does
 # not find where Debian puts them.
 cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+for dll in "${overrides[@]}"; do
+    wine reg add 'HKCU\Software\Wine\DllOverrides' /v "$dll" /d '' /f >/dev/null
+done
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
 # A program that faults ends at once, with Wine's report of the fault on its
 # standard error, instead of waiting in the debugger's dialog until the test
