@@ -143,10 +143,11 @@ snapshot_label() {
 }
 
 # What a release build depends on, made the same for every caller: its umask,
-# time zone and locale, and the time it gives what it makes.
+# time zone and locale, the time it gives what it makes, and no compiler,
+# linker or make flags of the caller's, which CMake and make would take in.
 release_environment() {
     umask 022
-    unset LANGUAGE
+    unset LANGUAGE CC CXX CFLAGS CXXFLAGS CPPFLAGS LDFLAGS MAKEFLAGS MFLAGS GNUMAKEFLAGS
     SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(source_date_epoch)}
     export TZ=UTC LC_ALL=C.UTF-8 SOURCE_DATE_EPOCH
 }

@@ -2,8 +2,9 @@
 # Checks that the release in DIR comes out the same again: clones this
 # repository's HEAD into a folder whose path has a space and Chinese
 # characters, as users' folders have, runs scripts/release.sh there under
-# another umask, time zone and locale, and compares the two SHA256SUMS and
-# the APT repositories' Release files. With --signatures, the clone attaches
+# another umask (the clone's files too), time zone and locale, with compiler,
+# linker and make flags and a git tar.umask set, and compares the two
+# SHA256SUMS and the APT repositories' Release files. With --signatures, the clone attaches
 # a signed release's detached signatures, and must make its signed bytes.
 # Usage: scripts/release-again.sh DIR [--signatures brevanta-LABEL-authenticode.tar]
 set -euo pipefail
@@ -15,9 +16,15 @@ options=()
 work=$(mktemp -d)
 trap 'remove_tree "$work"' EXIT
 clone="$work/另一个 克隆/brevanta"
-git clone -q --no-hardlinks "$ROOT" "$clone"
-(umask 077 && TZ=America/Sao_Paulo LANG=zh_CN.UTF-8 LC_ALL= "$clone/scripts/release.sh" "${options[@]}") >"$work/log" 2>&1 ||
-    { tail -n 40 "$work/log" >&2; exit 1; }
+# What a caller may have set that must not reach the bytes: a umask that the
+# clone's files get, compiler, linker and make flags, and git's tar.umask.
+(
+    umask 077
+    git clone -q --no-hardlinks "$ROOT" "$clone"
+    export TZ=America/Sao_Paulo LANG=zh_CN.UTF-8 LC_ALL= CXXFLAGS=-fno-inline LDFLAGS=-Wl,-O1 MAKEFLAGS=-j1 \
+        GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=tar.umask GIT_CONFIG_VALUE_0=0077
+    "$clone/scripts/release.sh" "${options[@]}"
+) >"$work/log" 2>&1 || { tail -n 40 "$work/log" >&2; exit 1; }
 again=$clone/dist/$(basename "$dist")
 if ! diff "$dist/SHA256SUMS" "$again/SHA256SUMS" || ! cmp "$dist/apt/dists/stable/Release" "$again/apt/dists/stable/Release"; then
     echo "release-again.sh: another clone gave other bytes; diffoscope on each file that differs shows where" >&2

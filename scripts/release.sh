@@ -59,7 +59,10 @@ trap 'remove_tree "$work"' EXIT
 if [ -n "$commit" ]; then
     echo "=== The source" >&2
     # xz with one thread: the same bytes whatever the number of cores.
-    git -C "$ROOT" archive --format=tar --prefix="brevanta-$label/" "$commit" |
+    # With no configuration of the user's or the system's (tar.umask, line
+    # ends, filters): the tree's own .gitattributes alone.
+    env -u GIT_CONFIG_COUNT -u GIT_CONFIG_PARAMETERS GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1 \
+        git -C "$ROOT" -c tar.umask=0002 -c core.autocrlf=false archive --format=tar --prefix="brevanta-$label/" "$commit" |
         xz -9 --threads=1 >"$dist/brevanta-$label.tar.xz"
 fi
 
