@@ -2,10 +2,12 @@
 # Gives a Windows program (a PE file) its Authenticode signature, in place, by
 # NAME in the folder SIGNATURES of detached signatures:
 #   sign    signs it with the maintainer's certificate, SHA-256 and an RFC 3161
-#           timestamp, and keeps the signature there as NAME.p7;
-#   attach  attaches NAME.p7 from there, as anyone who rebuilt the file can.
+#           timestamp, and keeps the signature there as NAME.pem;
+#   attach  attaches NAME.pem from there, as anyone who rebuilt the file can.
 # Both end the same way, with the signature attached to the unsigned file, so
-# that the signer's bytes and a rebuilder's are the same.
+# that the signer's bytes and a rebuilder's are the same. The signature is kept
+# as PEM: Debian 12's osslsigncode writes its DER with the PE's certificate
+# header in front, Debian 13's without, and both read and attach the PEM alike.
 # The keys come from the environment, never from the repository:
 #   BREVANTA_AUTHENTICODE_CERTS  the certificate and its chain (PEM)
 #   BREVANTA_AUTHENTICODE_KEY    the key: a PEM file, or with
@@ -32,15 +34,15 @@ sign)
         -h sha256 -n Brevanta -ts "${BREVANTA_TIMESTAMP_URL:?the RFC 3161 timestamp authority}" \
         -in "$file" -out "$work/signed" >"$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
     mkdir -p "$signatures"
-    osslsigncode extract-signature -in "$work/signed" -out "$signatures/$name.p7" >"$work/log" 2>&1 ||
+    osslsigncode extract-signature -pem -in "$work/signed" -out "$signatures/$name.pem" >"$work/log" 2>&1 ||
         { cat "$work/log" >&2; exit 1; }
     ;;
 attach)
-    [ -f "$signatures/$name.p7" ] || { echo "authenticode.sh: no signature $name.p7 in $signatures" >&2; exit 1; }
+    [ -f "$signatures/$name.pem" ] || { echo "authenticode.sh: no signature $name.pem in $signatures" >&2; exit 1; }
     ;;
 *) echo "$usage" >&2 && exit 2 ;;
 esac
-osslsigncode attach-signature -sigin "$signatures/$name.p7" -CAfile "$ca" -TSA-CAfile "$ca" \
+osslsigncode attach-signature -sigin "$signatures/$name.pem" -CAfile "$ca" -TSA-CAfile "$ca" \
     -in "$file" -out "$work/attached" >"$work/log" 2>&1 ||
-    { cat "$work/log" >&2; echo "authenticode.sh: $name.p7 is not a signature of $file" >&2; exit 1; }
+    { cat "$work/log" >&2; echo "authenticode.sh: $name.pem is not a signature of $file" >&2; exit 1; }
 cat "$work/attached" >"$file"

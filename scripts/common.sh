@@ -179,7 +179,7 @@ shown_version_option() {
 # Packs the detached signatures in DIR into the release's one file of them,
 # the same bytes for the same signatures. Usage: signatures_tar DIR TAR
 signatures_tar() {
-    (cd "$1" && find . -maxdepth 1 -name '*.p7' -printf '%f\n' | LC_ALL=C sort |
+    (cd "$1" && find . -maxdepth 1 -name '*.pem' -printf '%f\n' | LC_ALL=C sort |
         tar --owner=0 --group=0 --numeric-owner --mode=0644 --mtime="@$SOURCE_DATE_EPOCH" \
             --format=ustar --no-recursion -T - -cf "$2")
 }

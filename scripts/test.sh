@@ -120,9 +120,11 @@ part() {
 }
 
 # The home folder, which the tests must leave as they found it: every path in
-# it but the caches (the documented ~/.cache/brevanta, and npm's).
+# it but the caches (the documented ~/.cache/brevanta, and npm's), and this
+# checkout, where the builds go, if it is in there.
 home_paths() {
-    find "$HOME" -xdev \( -path "$HOME/.cache" -o -path "$HOME/.npm" \) -prune -o -print 2>/dev/null | LC_ALL=C sort
+    find "$HOME" -xdev \( -path "$HOME/.cache" -o -path "$HOME/.npm" -o -path "$ROOT" \) -prune -o -print 2>/dev/null |
+        LC_ALL=C sort
 }
 home_before=$(mktemp)
 trap 'rm -f "$home_before"' EXIT

@@ -109,14 +109,14 @@ authenticode() {
     local file=$1 name=$2 ca=${BREVANTA_AUTHENTICODE_CA:-/etc/ssl/certs/ca-certificates.crt} dir leaf found=()
     # Called where a failure goes on to the next file: each step returns.
     dir=$(mktemp -d "$work/signature.XXXXXX")
-    osslsigncode extract-signature -in "$file" -out "$dir/signature.p7" >"$dir/log" 2>&1 ||
+    osslsigncode extract-signature -pem -in "$file" -out "$dir/signature.pem" >"$dir/log" 2>&1 ||
         wrong "$name" "not signed" || return
     osslsigncode verify -in "$file" -CAfile "$ca" -TSA-CAfile "$ca" >"$dir/log" 2>&1 ||
         { cat "$dir/log" >&2; wrong "$name" "its Authenticode signature does not verify"; } || return
     grep -q '^Timestamp Server Signature verification: ok' "$dir/log" ||
         wrong "$name" "its signature has no timestamp" || return
     # The one certificate that is no CA's is the signer's.
-    openssl pkcs7 -inform DER -in "$dir/signature.p7" -print_certs |
+    openssl pkcs7 -in "$dir/signature.pem" -print_certs |
         awk -v dir="$dir" '/BEGIN CERTIFICATE/ { n++ } n { print > (dir "/cert" n ".pem") }' || return
     for leaf in "$dir"/cert*.pem; do
         openssl x509 -in "$leaf" -noout -ext basicConstraints 2>/dev/null | grep -q 'CA:TRUE' ||
