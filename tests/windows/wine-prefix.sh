@@ -12,7 +12,7 @@ set -euo pipefail
 prefix=$1
 dpi=$2
 rm -rf --one-file-system "$prefix"
-mkdir -p "$(dirname "$prefix")"
+mkdir -p "$prefix"
 export WINEPREFIX=$prefix WINEDEBUG=-all
 # No Mono or Gecko to install: nothing here needs .NET or a browser engine. No
 # menu builder: it would put menus, icons and file types into the user's home
@@ -21,6 +21,10 @@ export WINEPREFIX=$prefix WINEDEBUG=-all
 overrides=(mscoree mshtml winemenubuilder.exe)
 export WINEDLLOVERRIDES="$(IFS=,; echo "${overrides[*]}")="
 
+# Wine finds a prefix's server by the folder's device and inode, which a tmpfs
+# gives again soon after a folder goes: a server of a prefix removed just now
+# would be taken for this one's.
+wineserver -k 2>/dev/null || true
 wineboot --init
 # Wine's own Tahoma and Marlett (the title bar's buttons), which this Wine does
 # not find where Debian puts them.

@@ -16,13 +16,15 @@ unzip -q "$zip" -d "$work/unpacked"
 (cd "$work/unpacked" && find . | sort) >"$work/files"
 diff <(printf '%s\n' . "./$folder" "./$folder/LICENSE.txt" "./$folder/THIRD-PARTY-NOTICES.txt" \
     "./$folder/brevanta.exe") "$work/files" || fail "the zip holds other files"
+# In the words of file 5.44 (Debian 12) and of 5.46 (Debian 13), which puts
+# "for MS Windows 5.02" in the middle.
 case $machine in
-x86_64) format='PE32+ executable (GUI) x86-64' ;;
-i686) format='PE32 executable (GUI) Intel 80386' ;;
+x86_64) format='^PE32\+ executable .*\(GUI\).* x86-64' ;;
+i686) format='^PE32 executable .*\(GUI\).* Intel (80386|i386)' ;;
 *) fail "no machine $machine" ;;
 esac
-file -b "$work/unpacked/$folder/brevanta.exe" | grep -qF "$format" ||
-    fail "brevanta.exe is no $format: $(file -b "$work/unpacked/$folder/brevanta.exe")"
+file -b "$work/unpacked/$folder/brevanta.exe" >"$work/format"
+grep -qE "$format" "$work/format" || fail "brevanta.exe is no $machine GUI program: $(cat "$work/format")"
 for notice in 'Permission is hereby granted' 'mingw-w64 project' 'Lucent Technologies' 'Lockless Inc.'; do
     grep -qF "$notice" "$work/unpacked/$folder/THIRD-PARTY-NOTICES.txt" || fail "the notices lack '$notice'"
 done
