@@ -6,8 +6,9 @@
 # SHA256SUMS over all of them, and the winget manifest written from it. The same
 # commit gives the same bytes, from any clone, whatever the umask, time zone and
 # locale. A tree with uncommitted changes is refused; --snapshot builds it all
-# the same, as VERSION~snapshot.DATE.TREE, which sorts before VERSION. From the source tarball, where there
-# is no git, it builds every download but the tarball itself.
+# the same, as VERSION~snapshot.DATE.TREE, which sorts before VERSION. From the
+# source tarball, where there is no git, it builds every download but the
+# tarball itself.
 # --signatures gives the Windows programs, their uninstaller and installer the
 # Authenticode signatures that scripts/sign-release.sh detached, and makes the
 # signed release's bytes; its SHA256SUMS is then the signed one's.
