@@ -11,12 +11,14 @@ BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev)
 RUN_PACKAGES=(qt6-qpa-plugins qt6-wayland fonts-noto-cjk)
 # The tests: GoogleTest, and nlohmann/json and jq, which read the table of
 # expectations; X and Wayland sessions driven from outside; the install, package
-# and reproducibility checks; the fuzzer (clang with its runtime).
+# and reproducibility checks, with the locales' sources, from which they make a
+# locale of their own; the scripts' own checks of the roots they make
+# (debootstrap); the fuzzer (clang with its runtime).
 TEST_PACKAGES=(
     libgtest-dev nlohmann-json3-dev
     jq xvfb xauth xdotool xclip x11-utils x11-xserver-utils openbox wmctrl
     weston wl-clipboard
-    desktop-file-utils appstream dpkg-dev file lintian git diffoscope-minimal
+    desktop-file-utils appstream dpkg-dev file lintian git diffoscope-minimal locales debootstrap
     clang libclang-rt-dev
 )
 # The Debian package: the program's build, and what CPack needs to make it.
@@ -43,8 +45,9 @@ WEB_BUILD_PACKAGES=(cmake ninja-build emscripten git)
 # Node by puppeteer-core, which npm installs from the lockfile in tests/web;
 # WebKitGTK's MiniBrowser through WebKitWebDriver, under Xvfb; a Chinese font.
 WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver xvfb xauth fonts-noto-cjk)
-# The release: the source tarball, and fresh Debian roots for the package.
-RELEASE_PACKAGES=(git xz-utils debootstrap apt-utils)
+# The release: the source tarball, fresh Debian roots for the package, and
+# the locales' sources, for the checks that make it again under another locale.
+RELEASE_PACKAGES=(git xz-utils debootstrap apt-utils locales)
 # The benchmarks: Google Benchmark, and an X server for the start-up times.
 BENCH_PACKAGES=(libbenchmark-dev nlohmann-json3-dev jq xvfb xauth xdotool)
 # Screenshots of the window with a window manager's frame.
@@ -110,7 +113,7 @@ source_date_epoch() {
     stamp=$(cat "$ROOT/resources/source-date")
     if [[ $stamp =~ ^[0-9]+$ ]]; then
         echo "$stamp"
-    elif git -C "$ROOT" rev-parse --git-dir >/dev/null 2>&1; then
+    elif in_git_checkout "$ROOT"; then
         git -C "$ROOT" log -1 --format=%ct
     else
         echo "$ROOT is neither a git checkout nor a source tarball: set SOURCE_DATE_EPOCH" >&2
@@ -143,13 +146,44 @@ snapshot_label() {
 }
 
 # What a release build depends on, made the same for every caller: its umask,
-# time zone and locale, the time it gives what it makes, and no compiler,
-# linker or make flags of the caller's, which CMake and make would take in.
+# time zone and locale, the time it gives what it makes, and none of the
+# caller's settings that the compilers, CMake, make, git, tar and the
+# compressors would take in.
 release_environment() {
+    local name
     umask 022
-    unset LANGUAGE CC CXX CFLAGS CXXFLAGS CPPFLAGS LDFLAGS MAKEFLAGS MFLAGS GNUMAKEFLAGS
+    unset LANG LANGUAGE LOCPATH CC CXX CPP RC CFLAGS CXXFLAGS CPPFLAGS LDFLAGS RCFLAGS ASMFLAGS \
+        EMCC_CFLAGS MAKEFLAGS MFLAGS GNUMAKEFLAGS \
+        CMAKE_BUILD_TYPE CMAKE_CONFIGURATION_TYPES CMAKE_TOOLCHAIN_FILE CMAKE_GENERATOR \
+        GIT_CONFIG_COUNT GIT_CONFIG_PARAMETERS TAR_OPTIONS XZ_DEFAULTS XZ_OPT GZIP ZIPOPT
+    for name in $(compgen -v LC_); do unset "$name"; done
     SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(source_date_epoch)}
     export TZ=UTC LC_ALL=C.UTF-8 SOURCE_DATE_EPOCH
+}
+
+# Puts the run under the zh_CN.UTF-8 locale, which a stock Debian has not
+# generated, made into DIR, and checks that it is in force: a run said to be
+# under another locale that falls back to C would prove nothing.
+# Usage: use_chinese_locale DIR
+use_chinese_locale() {
+    localedef -i zh_CN -f UTF-8 "$1/zh_CN.UTF-8" 2>/dev/null || [ -d "$1/zh_CN.UTF-8" ]
+    unset LC_ALL LANGUAGE
+    export LOCPATH=$1 LANG=zh_CN.UTF-8
+    [ "$(date -u -d @0 +%A)" = 星期四 ] || { echo "zh_CN.UTF-8 is not in force here" >&2; return 1; }
+}
+
+# Gives the caller's shell what another user's may have, none of which may
+# reach a release's bytes: umask 077, another time zone, the zh_CN.UTF-8 locale
+# (made in DIR), compiler, linker and make flags, a git configuration with a
+# tar.umask, and settings of tar and xz. Run it before copying the sources that
+# are built, so that their files have that umask too.
+# Usage: another_callers_environment DIR
+another_callers_environment() {
+    umask 077
+    use_chinese_locale "$1"
+    printf '[tar]\n\tumask = 0077\n' >"$1/gitconfig"
+    export TZ=America/Sao_Paulo CXXFLAGS=-fno-inline LDFLAGS=-Wl,-O1 MAKEFLAGS=-j1 \
+        GIT_CONFIG_GLOBAL=$1/gitconfig XZ_DEFAULTS=-0 TAR_OPTIONS=--owner=1234
 }
 
 # Builds with a preset as build does, but in a folder emptied first: nothing
@@ -186,15 +220,99 @@ signatures_tar() {
 
 # Removes the folder DIR and all in it, but never crosses into a mount: where a
 # killed run has left something mounted inside, it says so and fails instead.
+# rm's --one-file-system alone lets a bind mount of the same file system by.
 remove_tree() {
     local dir
     dir=$(realpath -m "$1")
     [ -e "$dir" ] || return 0
-    if findmnt -rn -o TARGET | awk -v d="$dir" '$0 == d || index($0, d "/") == 1 { found = 1 } END { exit !found }'; then
+    if mount_points | awk -v d="$dir" 'BEGIN { RS = "\0" } $0 == d || index($0, d "/") == 1 { found = 1 } END { exit !found }'; then
         echo "Not removing $dir: something is mounted inside it (findmnt -R $dir)" >&2
         return 1
     fi
     rm -rf --one-file-system -- "$dir"
+}
+
+# Every mount point this process sees, each ended by a NUL, as the kernel
+# names it: /proc/self/mountinfo writes a space, tab, line end and backslash
+# in a path as \040, \011, \012 and \134, which printf's %b turns back.
+mount_points() {
+    local id parent devices root point rest
+    while read -r id parent devices root point rest; do
+        printf '%b\0' "${point//\\/\\0}"
+    done </proc/self/mountinfo
+}
+
+# Runs COMMAND as root in new mount and PID namespaces that end with it, with
+# DIR a private mount of its own (scripts/private-mounts.sh): nothing mounted at
+# or under DIR reaches another namespace, nor outlives the command, even where
+# this runs in a chroot whose mounts are shared. Usage: in_private_mounts DIR COMMAND...
+in_private_mounts() {
+    local propagation=private
+    # In a chroot, / is no mount point, and its propagation cannot be changed.
+    mountpoint -q / || propagation=unchanged
+    unshare --mount --pid --fork --kill-child --propagation "$propagation" \
+        "$ROOT/scripts/private-mounts.sh" "$@"
+}
+
+# The folder of the caches that the scripts keep between runs.
+cache_dir() { echo "${BREVANTA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brevanta}"; }
+
+# Ends a script that cannot do its work here, with the reason on standard
+# output and exit status 77, which the tests report as skipped.
+cannot() {
+    echo "Skipped: $*"
+    exit 77
+}
+
+# Whether DIR is in a git checkout, rather than an unpacked source tarball.
+in_git_checkout() { git -C "$1" rev-parse --git-dir >/dev/null 2>&1; }
+
+# Copies the sources in DIR to DEST: what git tracks and the files it does not
+# ignore, or, from a source tarball, all but the builds. The copies are the
+# caller's, made under its umask, as root's too. Usage: copy_source DIR DEST
+copy_source() {
+    mkdir -p "$2"
+    if in_git_checkout "$1"; then
+        git -C "$1" ls-files -z --cached --others --exclude-standard | tar -C "$1" --null -T - -cf -
+    else
+        tar -C "$1" --exclude='./build-*' --exclude=./dist -cf - .
+    fi | tar -C "$2" --no-same-owner --no-same-permissions -xf -
+}
+
+# The Debian archive that the roots and downloads come from: BREVANTA_MIRROR,
+# or the address of the archive that holds this system's release in its own apt
+# sources (either form: apt reads them). With "security", the archive of its
+# security updates (BREVANTA_SECURITY_MIRROR), or nothing where it uses none.
+# Usage: debian_mirror [security]
+debian_mirror() {
+    local variable=BREVANTA_MIRROR suite uri
+    suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    if [ "${1:-}" = security ]; then
+        variable=BREVANTA_SECURITY_MIRROR suite=$suite-security
+    fi
+    if [ -n "${!variable:-}" ]; then
+        echo "${!variable%/}"
+        return
+    fi
+    uri=$(apt-get indextargets --format '$(RELEASE) $(REPO_URI)' 'Identifier: Packages' 2>/dev/null |
+        awk -v s="$suite" '$1 == s { print $2; exit }')
+    if [ -n "$uri" ]; then
+        echo "${uri%/}"
+    elif [ "${1:-}" != security ]; then
+        echo "No Debian archive for $suite in this system's apt sources: name one in $variable" >&2
+        return 1
+    fi
+}
+
+# The proxy that apt uses here for http, from its settings or http_proxy,
+# exported as http_proxy for debootstrap's wget and written into ROOT's apt
+# settings, where ROOT is given. Usage: use_apt_proxy [ROOT]
+use_apt_proxy() {
+    local proxy=${http_proxy:-}
+    [ -n "$proxy" ] || eval "$(apt-config shell proxy Acquire::http::Proxy)"
+    [ -n "$proxy" ] && [ "$proxy" != DIRECT ] || return 0
+    export http_proxy=$proxy
+    [ -z "${1:-}" ] || echo "Acquire::http::Proxy \"$proxy\";" >"$1/etc/apt/apt.conf.d/00proxy"
 }
 
 # Runs a command in a shell of its own that stops at its first error, and puts

@@ -5,8 +5,10 @@
 # and removed afterwards. Each folder given with --bind is there at its own
 # path; the command runs with an empty environment but for HOME, PATH and what
 # --env names, in new mount and PID namespaces that end with it, so that nothing
-# it mounts or starts outlives it. The packages that debootstrap and the
-# command's apt fetch are kept in the cache, for the next root.
+# it mounts or starts outlives it; so does debootstrap. The root comes from the
+# system's own Debian archive (debian_mirror, scripts/common.sh), through apt's
+# proxy. The packages that debootstrap and the command's apt fetch are kept in
+# the cache, for the next root; runs for one release take turns on it.
 # Usage: scripts/fresh-root.sh [--arch ARCH] [--bind DIR]... [--env NAME=VALUE]... SUITE -- COMMAND...
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -29,19 +31,26 @@ done
 [ -n "${suite:-}" ] && [ $# -gt 0 ] || { echo "$usage" >&2; exit 2; }
 [ "$(id -u)" = 0 ] || { echo "fresh-root.sh: debootstrap and chroot need root" >&2; exit 1; }
 install_missing debootstrap
-mirror=http://deb.debian.org/debian
-cache=${BREVANTA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brevanta}/debian-$suite-$arch
+mirror=$(debian_mirror)
+cache=$(cache_dir)/debian-$suite-$arch
 mkdir -p "$cache/debootstrap" "$cache/apt"
+# Runs of the same release and machine take turns: apt neither waits for
+# another's hold on the packages' folder, nor shares it.
+exec 9>"$cache/lock"
+flock 9
 
 # Not in /tmp, which in a root of this kind is a tmpfs, and nodev: a root made
 # inside one must be able to open its device nodes.
 work=$(mktemp -d "/var/tmp/brevanta-$suite-$arch.XXXXXX")
 trap 'remove_tree "$work"' EXIT
 echo "Making a fresh $suite root for $arch in $work" >&2
-debootstrap --arch="$arch" --variant=minbase --include=ca-certificates,git,sudo \
+use_apt_proxy
+mkdir "$work/root"
+in_private_mounts "$work/root" debootstrap --arch="$arch" --variant=minbase --include=ca-certificates,git,sudo \
     --cache-dir="$cache/debootstrap" "$suite" "$work/root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
     { tail -n 40 "$work/debootstrap.log" >&2; exit 1; }
 cp -L /etc/resolv.conf "$work/root/etc/resolv.conf"
+use_apt_proxy "$work/root"
 # A machine on this network trusts the certificate authorities that its
 # administrator added, as this one does; they are taken in once the root has
 # its devices.
@@ -50,12 +59,7 @@ if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
     set -- sh -c 'update-ca-certificates >/dev/null 2>&1 && exec "$@"' update-ca-certificates "$@"
 fi
 
-# Inside a chroot, / is no mount point and its propagation cannot be made
-# private; the mounts are then undone on the way out.
-propagation=private
-mountpoint -q / || propagation=unchanged
 code=0
-unshare --mount --pid --fork --kill-child --propagation "$propagation" \
-    "$ROOT/scripts/in-root.sh" "$work/root" "$cache/apt" "${#binds[@]}" "${binds[@]}" \
+in_private_mounts "$work/root" "$ROOT/scripts/in-root.sh" "$work/root" "$cache/apt" "${#binds[@]}" "${binds[@]}" \
     "${#environment[@]}" "${environment[@]}" "$@" </dev/null || code=$?
 exit "$code"

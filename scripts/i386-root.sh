@@ -16,15 +16,11 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-cannot() {
-    echo "Skipped: $*"
-    exit 77
-}
 [ "$(id -u)" = 0 ] || cannot "the i386 root needs root (debootstrap and chroot)"
 reason=$("$ROOT/scripts/wine-wow64.sh" --kernel-only) || cannot "${reason#Skipped: }"
 install_missing debootstrap >&2
 suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-cache=${BREVANTA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brevanta}
+cache=$(cache_dir)
 key=$(sha256sum "${BASH_SOURCE[0]}" | cut -c1-16)
 root=$cache/i386-root-$suite-$key
 mkdir -p "$cache"
@@ -32,13 +28,26 @@ exec 9>"$cache/lock"
 flock 9
 
 if [ ! -f "$root/.complete" ]; then
-    # Roots of other keys are of other scripts: none is used again.
-    for old in "$cache"/i386-root-*; do remove_tree "$old"; done
+    # Roots of other keys are of other scripts, and none is used again once no
+    # run holds it (scripts/i386-run.sh); this one is half made.
+    for old in "$cache"/i386-root-*; do
+        if [ -f "$old/.complete" ]; then
+            exec 7<"$old/.complete"
+            flock -xn 7 || continue
+        fi
+        remove_tree "$old"
+        exec 7<&-
+    done
     echo "Building the i386 root (once)" >&2
-    debootstrap --arch=i386 --variant=minbase --include=wine,wine32,fonts-wine,fontconfig,fonts-noto-cjk,xdotool,openbox,x11-utils,unzip,jq,file,imagemagick \
-        "$suite" "$root" http://deb.debian.org/debian >"$cache/i386-root.log" 2>&1 ||
+    mirror=$(debian_mirror)
+    use_apt_proxy
+    mkdir -p "$root"
+    in_private_mounts "$root" debootstrap --arch=i386 --variant=minbase \
+        --include=wine,wine32,fonts-wine,fontconfig,fonts-noto-cjk,xdotool,openbox,x11-utils,unzip,jq,file,imagemagick \
+        "$suite" "$root" "$mirror" >"$cache/i386-root.log" 2>&1 ||
         { tail -n 40 "$cache/i386-root.log" >&2; exit 1; }
     chroot "$root" apt-get clean
+    # Written last: a root without it is taken for half made, and made again.
     touch "$root/.complete"
 fi
 echo "$root"

@@ -4,6 +4,7 @@
 # and each folder given with --bind at its own path, so that paths mean the
 # same inside and out. Usage: scripts/i386-run.sh ROOT [--bind DIR]... -- COMMAND...
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 root=$(realpath "${1:?usage: i386-run.sh ROOT [--bind DIR]... -- COMMAND...}")
 shift
@@ -21,8 +22,9 @@ if [ -n "${XAUTHORITY:-}" ] && [ -f "$XAUTHORITY" ]; then
     binds+=("$(dirname "$(realpath "$XAUTHORITY")")")
     environment+=("XAUTHORITY=$(realpath "$XAUTHORITY")")
 fi
-propagation=private
-mountpoint -q / || propagation=unchanged
-exec unshare --mount --pid --fork --kill-child --propagation "$propagation" \
-    "$(dirname "${BASH_SOURCE[0]}")/in-root.sh" "$root" "" "${#binds[@]}" "${binds[@]}" \
+# While this runs, the root is in use: scripts/i386-root.sh deletes no root
+# that a run holds.
+exec 8<"$root/.complete"
+flock -s 8
+in_private_mounts "$root" "$ROOT/scripts/in-root.sh" "$root" "" "${#binds[@]}" "${binds[@]}" \
     "${#environment[@]}" "${environment[@]}" "$@"

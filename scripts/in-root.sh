@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The inside of scripts/fresh-root.sh, in its new mount and PID namespaces:
-# mounts what a system needs into the root, and the folders to share, runs the
-# command there with chroot, and undoes the mounts, the last first, however it
-# ends. APT_CACHE, where not empty, is the folder of the root's downloaded
+# The inside of scripts/fresh-root.sh and scripts/i386-run.sh, in their new
+# mount and PID namespaces (in_private_mounts, scripts/common.sh): mounts what a
+# system needs into the root, and the folders to share, runs the command there
+# with chroot, and undoes the mounts, the last first, however it ends. APT_CACHE, where not empty, is the folder of the root's downloaded
 # packages. Usage: in-root.sh ROOT APT_CACHE N DIR... M NAME=VALUE... COMMAND...
 set -euo pipefail
 
@@ -22,8 +22,11 @@ undo() {
     done
 }
 trap undo EXIT
+# Each mount is made private as it is made: a bind of a shared mount (the
+# host's /dev, say) would otherwise share with it what is mounted on it later,
+# such as the root's own /dev/shm, and its unmounting.
 mount_at() {
-    mount "$@" && mounted+=("${!#}")
+    mount "$@" && mounted+=("${!#}") && mount --make-rprivate "${!#}"
 }
 mount_at -t proc proc "$root/proc"
 mount_at -t sysfs sysfs "$root/sys"

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Checks that the release in DIR comes out the same again: clones this
 # repository's HEAD into a folder whose path has a space and Chinese
-# characters, as users' folders have, runs scripts/release.sh there under
-# another umask (the clone's files too), time zone and locale, with compiler,
-# linker and make flags and a git tar.umask set, and compares the two
-# SHA256SUMS and the APT repositories' Release files. With --signatures, the clone attaches
+# characters, as users' folders have, runs scripts/release.sh there in another
+# caller's environment (another_callers_environment, scripts/common.sh: the
+# clone's files are made under its umask), and compares the two SHA256SUMS and
+# the APT repositories' Release files. With --signatures, the clone attaches
 # a signed release's detached signatures, and must make its signed bytes.
 # Usage: scripts/release-again.sh DIR [--signatures brevanta-LABEL-authenticode.tar]
 set -euo pipefail
@@ -16,13 +16,10 @@ options=()
 work=$(mktemp -d)
 trap 'remove_tree "$work"' EXIT
 clone="$work/另一个 克隆/brevanta"
-# What a caller may have set that must not reach the bytes: a umask that the
-# clone's files get, compiler, linker and make flags, and git's tar.umask.
+mkdir "$work/environment"
 (
-    umask 077
+    another_callers_environment "$work/environment"
     git clone -q --no-hardlinks "$ROOT" "$clone"
-    export TZ=America/Sao_Paulo LANG=zh_CN.UTF-8 LC_ALL= CXXFLAGS=-fno-inline LDFLAGS=-Wl,-O1 MAKEFLAGS=-j1 \
-        GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=tar.umask GIT_CONFIG_VALUE_0=0077
     "$clone/scripts/release.sh" "${options[@]}"
 ) >"$work/log" 2>&1 || { tail -n 40 "$work/log" >&2; exit 1; }
 again=$clone/dist/$(basename "$dist")

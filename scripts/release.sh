@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing and builds the whole release of the version at the
-# top of CHANGELOG.md into dist/VERSION/: the source tarball, the Debian
+# top of CHANGELOG.md into dist/VERSION/, which it replaces once all is made: the source tarball, the Debian
 # package and an APT repository that holds it (apt/), the Windows installer and
 # portable zips, the page, the release notes,
 # SHA256SUMS over all of them, and the winget manifest written from it. The same
@@ -30,7 +30,7 @@ install_missing "${RELEASE_PACKAGES[@]}"
 version=$(release_version)
 label=$version
 commit=
-if git -C "$ROOT" rev-parse --git-dir >/dev/null 2>&1; then
+if in_git_checkout "$ROOT"; then
     commit=$(git -C "$ROOT" rev-parse HEAD)
     if [ "$snapshot" = 0 ] && [ -n "$(git -C "$ROOT" status --porcelain)" ]; then
         git -C "$ROOT" status --short >&2
@@ -51,19 +51,24 @@ else
 fi
 release_environment
 
-dist=$ROOT/dist/$label
-remove_tree "$dist"
-mkdir -p "$dist"
+# Runs in one checkout take turns, as they share its build folders. The
+# release is made beside its folder and takes its place when whole: a run that
+# fails leaves no folder that looks like a release.
+mkdir -p "$ROOT/dist"
+exec 8>"$ROOT/dist/.lock"
+flock -n 8 || { echo "Another release.sh runs in this checkout; waiting for it" >&2; flock 8; }
+final=$ROOT/dist/$label
+dist=$(mktemp -d "$ROOT/dist/.$label.XXXXXX")
+chmod 755 "$dist"
 work=$(mktemp -d)
-trap 'remove_tree "$work"' EXIT
+trap 'remove_tree "$work"; remove_tree "$dist"' EXIT
 
 if [ -n "$commit" ]; then
     echo "=== The source" >&2
     # xz with one thread: the same bytes whatever the number of cores.
     # With no configuration of the user's or the system's (tar.umask, line
     # ends, filters): the tree's own .gitattributes alone.
-    env -u GIT_CONFIG_COUNT -u GIT_CONFIG_PARAMETERS GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1 \
-        git -C "$ROOT" -c tar.umask=0002 -c core.autocrlf=false archive --format=tar --prefix="brevanta-$label/" "$commit" |
+    GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1 git -C "$ROOT" -c tar.umask=0002 -c core.autocrlf=false archive --format=tar --prefix="brevanta-$label/" "$commit" |
         xz -9 --threads=1 >"$dist/brevanta-$label.tar.xz"
 fi
 
@@ -76,7 +81,7 @@ else
     if [ -n "$commit" ]; then
         tar -C "$work/source" --strip-components=1 -xJf "$dist/brevanta-$label.tar.xz"
     else
-        tar -C "$ROOT" --exclude='./build-*' --exclude=./dist -cf - . | tar -C "$work/source" -xf -
+        copy_source "$ROOT" "$work/source"
     fi
     "$ROOT/scripts/fresh-root.sh" --bind "$work" --bind "$dist" \
         --env "SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH" bookworm -- \
@@ -106,5 +111,7 @@ if [ -n "${BREVANTA_DOWNLOAD_URL:-}" ]; then
 else
     echo "No winget manifest: BREVANTA_DOWNLOAD_URL names no folder the installer is published in" >&2
 fi
-echo "Wrote $dist:"
-(cd "$dist" && find . -type f | sort | sed 's|^\./|  |')
+remove_tree "$final"
+mv -T "$dist" "$final"
+echo "Wrote $final:"
+(cd "$final" && find . -type f | sort | sed 's|^\./|  |')

@@ -282,14 +282,16 @@ for engine in chromium firefox webkit; do
 done
 
 # The tarball alone, unpacked where users unpack, builds the same downloads,
-# whatever the umask, time zone and locale.
+# in another caller's environment.
 rebuild() {
-    mkdir -p "$work/源码 目录"
-    tar -C "$work/源码 目录" -xJf "$downloads/brevanta-$label.tar.xz"
+    mkdir -p "$work/源码 目录" "$work/environment"
+    (
+        another_callers_environment "$work/environment"
+        tar -C "$work/源码 目录" -xJf "$downloads/brevanta-$label.tar.xz"
+        # Made with no git: the release is the version's, without the tarball.
+        "$work/源码 目录"/*/scripts/release.sh
+    ) >"$work/rebuild.log" 2>&1 || { tail -n 40 "$work/rebuild.log" >&2; false; }
     local tree=("$work/源码 目录"/*)
-    # Made with no git: the release is the version's, without the tarball.
-    (umask 077 && TZ=Pacific/Auckland LANG=zh_CN.UTF-8 LC_ALL= "${tree[0]}/scripts/release.sh") \
-        >"$work/rebuild.log" 2>&1 || { tail -n 40 "$work/rebuild.log" >&2; false; }
     local built
     built=$(dirname "$(find "${tree[0]}/dist" -name SHA256SUMS)")
     diff <(grep -v '\.tar\.xz$' "$downloads/SHA256SUMS" | sed "s/$label/LABEL/g") \

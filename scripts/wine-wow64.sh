@@ -6,8 +6,9 @@
 # What Debian's 64-bit Wine lacks for it is its 32-bit Windows DLLs, which come
 # in libwine:i386; installing that would make the host multiarch (and wine32
 # there breaks wine). This downloads the package of the host's very version
-# instead, with apt state of its own, and unpacks its i386-windows folder into
-# the cache, once per version; runs that overlap take turns. Beside it goes the
+# instead, from the system's own Debian archives, with apt state of its own, and
+# unpacks its i386-windows folder into the cache, once per version; runs that
+# overlap take turns. Beside it goes the
 # host's own x86_64-unix folder: Wine looks for the Unix side of a DLL (the X11
 # driver's, say) in the folder it found the DLL in, and in WoW64 mode that is
 # the 64-bit one. The 32-bit code runs on the processor itself, as on Windows,
@@ -17,11 +18,7 @@
 # the kernel alone; --windows also asks that this Wine carry a 32-bit program's
 # window in WoW64 mode, which Wine 8 (Debian 12's) does not.
 set -euo pipefail
-
-cannot() {
-    echo "Skipped: $*"
-    exit 77
-}
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # A 32-bit x86 program that exits with 42, if the kernel runs it.
 probe=$(mktemp -d)
@@ -36,23 +33,29 @@ code=0
 
 version=$(dpkg-query -W -f='${Version}' libwine 2>/dev/null) || cannot "no Wine here (libwine is not installed)"
 [ "$(dpkg --print-architecture)" = amd64 ] || cannot "this is no amd64 machine"
-cache=${BREVANTA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brevanta}
-dlls=$cache/wine-$version-wow64
+cache=$(cache_dir)
+dlls=$cache/wow64-$version
 unix=$(dpkg-query -L libwine | grep -m1 '/x86_64-unix$') || cannot "this Wine has no x86_64-unix folder"
 mkdir -p "$cache"
 exec 9>"$cache/lock"
 flock 9
 
-if [ ! -f "$dlls/i386-windows/ntdll.dll" ]; then
-    work=$probe
-    # The host's Debian release, from its own archive.
+# The folder is made under another name in the cache and renamed when whole: a
+# run stopped half way leaves no folder that a later one takes for whole, and
+# what it leaves goes at the next run.
+find "$cache" -maxdepth 1 -name '.wow64-*' -exec rm -rf {} +
+if [ ! -d "$dlls" ]; then
+    work=$(mktemp -d "$cache/.wow64-$version.XXXXXX")
+    trap 'rm -rf "$probe" "$work"' EXIT
+    # The host's Debian release, from its own archives.
     codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
     [ -n "$codename" ] || cannot "the release of this system is unknown (/etc/os-release)"
+    mirror=$(debian_mirror) security=$(debian_mirror security)
     mkdir -p "$work/lists/partial" "$work/archives/partial"
     {
-        echo "deb http://deb.debian.org/debian $codename main"
-        echo "deb http://deb.debian.org/debian $codename-updates main"
-        echo "deb http://deb.debian.org/debian-security $codename-security main"
+        echo "deb $mirror $codename main"
+        echo "deb $mirror $codename-updates main"
+        [ -z "$security" ] || echo "deb $security $codename-security main"
     } >"$work/sources"
     apt=(-q -o Dir::Etc::SourceList="$work/sources" -o Dir::Etc::SourceParts=/dev/null
         -o Dir::State::Lists="$work/lists" -o Dir::State::status=/dev/null -o Dir::Cache="$work"
@@ -63,10 +66,11 @@ if [ ! -f "$dlls/i386-windows/ntdll.dll" ]; then
     (cd "$work/archives" && apt-get "${apt[@]}" download "libwine=$version") >"$work/log" 2>&1 ||
         cannot "libwine:i386 $version, the twin of this Wine, cannot be downloaded: $(tail -n 1 "$work/log")"
     dpkg-deb -x "$work"/archives/libwine_*_i386.deb "$work/unpacked"
+    mkdir "$work/dlls"
+    mv "$work/unpacked/usr/lib/i386-linux-gnu/wine/i386-windows" "$work/dlls/i386-windows"
     # Only this version's are kept: the others' Wine is gone.
-    find "$cache" -maxdepth 1 -name 'wine-*-wow64' -exec rm -rf {} +
-    mkdir -p "$dlls"
-    mv "$work/unpacked/usr/lib/i386-linux-gnu/wine/i386-windows" "$dlls/i386-windows"
+    find "$cache" -maxdepth 1 \( -name 'wow64-*' -o -name 'wine-*-wow64' \) -exec rm -rf {} +
+    mv -T "$work/dlls" "$dlls"
 fi
 ln -sfn "$unix" "$dlls/x86_64-unix"
 # Wine 8 creates no combo box in that mode (CreateWindow fails with
