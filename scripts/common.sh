@@ -281,7 +281,7 @@ copy_source() {
 
 # The Debian archive that the roots and downloads come from: BREVANTA_MIRROR,
 # or the address of the archive that holds this system's release in its own apt
-# sources (either form: apt reads them). With "security", the archive of its
+# sources (in either form: apt reads them). With "security", the archive of its
 # security updates (BREVANTA_SECURITY_MIRROR), or nothing where it uses none.
 # Usage: debian_mirror [security]
 debian_mirror() {
@@ -294,8 +294,10 @@ debian_mirror() {
         echo "${!variable%/}"
         return
     fi
-    uri=$(apt-get indextargets --format '$(RELEASE) $(REPO_URI)' 'Identifier: Packages' 2>/dev/null |
-        awk -v s="$suite" '$1 == s { print $2; exit }')
+    # What apt would fetch first of the release, which it lists without fetching.
+    uri=$(apt-get --print-uris update 2>/dev/null |
+        awk -v end="/dists/$suite/InRelease'" 'substr($1, length($1) - length(end) + 1) == end {
+            print substr($1, 2, length($1) - length(end) - 1); exit }')
     if [ -n "$uri" ]; then
         echo "${uri%/}"
     elif [ "${1:-}" != security ]; then
