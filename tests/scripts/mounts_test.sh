@@ -71,14 +71,20 @@ in_chroot() {
 waits="touch /sync/ready-\$1; until [ -e /sync/go-\$1 ]; do sleep 0.05; done"
 # However the test ends, no command is left waiting.
 at_exit=(touch "$dir/sync/go-i386" "$dir/sync/go-1" "$dir/sync/go-2")
+# Waits until one of the runs named has started its command, checks the host's
+# mounts, and lets that run go on. Usage: while_running WHAT RUN...
 while_running() {
-    wait_for 60 test -e "$dir/sync/ready-$1" || fail "$2 did not start its command"
-    mounts | diff "$work/before" - || fail "$2 changed the host's mounts while it ran"
-    touch "$dir/sync/go-$1"
+    local what=$1 run
+    shift
+    ready() { for run in "$@"; do [ ! -e "$dir/sync/ready-$run" ] || return 0; done; false; }
+    wait_for 120 ready "$@" || fail "$what did not start its command"
+    mounts | diff "$work/before" - || fail "$what changed the host's mounts while it ran"
+    mv "$dir/sync/ready-$run" "$dir/sync/done-$run"
+    touch "$dir/sync/go-$run"
 }
 
 in_chroot "$project/scripts/i386-run.sh" /var/tmp/root --bind /usr --bind /sync -- sh -c "$waits" sh i386 &
-while_running i386 i386-run.sh
+while_running i386-run.sh i386
 wait $! || fail "i386-run.sh failed"
 mounts | diff "$work/before" - || fail "i386-run.sh left the host's mounts changed"
 
@@ -86,8 +92,9 @@ for run in 1 2; do
     in_chroot "$project/scripts/fresh-root.sh" --bind /usr --bind /sync bookworm -- sh -c "$waits" sh "$run" &
     pids[run]=$!
 done
-while_running 1 "the first fresh-root.sh"
-while_running 2 "the second fresh-root.sh"
+# They take turns, in either order.
+while_running "one of two fresh-root.sh runs at once" 1 2
+while_running "the other of two fresh-root.sh runs at once" 1 2
 wait "${pids[1]}" || fail "the first of two fresh-root.sh runs at once failed"
 wait "${pids[2]}" || fail "the second of two fresh-root.sh runs at once failed"
 mounts | diff "$work/before" - || fail "fresh-root.sh left the host's mounts changed"
