@@ -101,8 +101,33 @@ function fitFonts(form) {
     }
 
     // The notes' lines one step apart: the font's own line spacing, but no more
-    // than the form allows for all of them to show.
+    // than the form allows for all of them to show. A step below the font's own
+    // spacing leaves the glyphs reaching out of their lines: the first line's
+    // above the box, in some engines, the last's below it, in others. Where the
+    // first line's reach above, the lines move down as far as that, in whole
+    // device pixels, as long as the last line's glyphs keep inside.
+    const context = document.createElement('canvas').getContext('2d');
+    const baseline = (line) => {
+        const mark = document.createElement('span');
+        mark.style.cssText = 'display: inline-block; width: 0; height: 0; vertical-align: baseline';
+        line.append(mark);
+        const y = mark.getBoundingClientRect().bottom;
+        mark.remove();
+        return y;
+    };
+    const toDevice = (length, round) => round(length * devicePixelRatio - Math.sign(length) * 1e-6) / devicePixelRatio;
     for (const { element, lineSpacing } of controls.filter((control) => control.element.matches('.notes'))) {
         element.style.setProperty('--line-step', `${Math.min(lineSpacing, Number(element.dataset.lineStepLimit))}px`);
+        const style = getComputedStyle(element);
+        context.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+        const [first, last] = [element.firstElementChild, element.lastElementChild];
+        const inkTop = baseline(first) - context.measureText(first.textContent).actualBoundingBoxAscent;
+        const inkBottom = baseline(last) + context.measureText(last.textContent).actualBoundingBoxDescent;
+        // A device pixel more each way: engines snap the baseline to one, and
+        // round the glyphs' measures.
+        const pixel = 1 / devicePixelRatio;
+        const top = element.getBoundingClientRect().top + element.clientTop;
+        const down = Math.min(toDevice(top - inkTop + pixel, Math.ceil), toDevice(top + element.clientHeight - inkBottom - pixel, Math.floor));
+        element.style.paddingTop = `${Math.max(0, down)}px`;
     }
 }

@@ -301,6 +301,39 @@ const fontSizes = (page) =>
         };
     });
 
+// What of the texts their boxes cut off: the form drawn as it is, and again
+// with every label's, button's and the notes' overflow shown; where the two
+// differ around a box (4 px beyond it, short of its neighbours, whose
+// rounded corners an engine may draw anew each frame), ink beyond it was
+// hidden. Returns those boxes, each with where the difference is.
+async function cutInk(page) {
+    const screenshot = async () => {
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        return decode(await page.screenshot());
+    };
+    const selector = '#MainWindow label, #MainWindow button, #MainWindow .notes';
+    const hidden = await screenshot();
+    const boxes = await page.evaluate((selector) => {
+        const margin = 4;
+        return [...document.querySelectorAll(selector)].map((element) => {
+            element.style.overflow = 'visible';
+            const r = element.getBoundingClientRect();
+            const scale = devicePixelRatio;
+            return { id: element.id, x: (r.x - margin) * scale, y: (r.y - margin) * scale, width: (r.width + 2 * margin) * scale, height: (r.height + 2 * margin) * scale };
+        });
+    }, selector);
+    const shown = await screenshot();
+    await page.evaluate((selector) => {
+        for (const element of document.querySelectorAll(selector)) {
+            element.style.overflow = '';
+        }
+    }, selector);
+    return boxes.flatMap(({ id, ...around }) => {
+        const cut = inkBetween(hidden, shown, around);
+        return cut ? [`${id}: ${cut.width}x${cut.height} at ${cut.x},${cut.y}`] : [];
+    });
+}
+
 async function expectEveryTextWhole(page) {
     // Typed text in each box, ascenders and descenders from both scripts; no caret.
     await setNames(page, { button: '跳转Wgjy', function: '跳转Wgjy', scene: '跳转Wgjy' });
@@ -321,6 +354,9 @@ async function expectEveryTextWhole(page) {
     }
     await pick(page, table.listItems[0]);
     assert.deepEqual(misfits, []);
+    // Not one pixel row of any text cut off by its box; no focus ring.
+    await page.evaluate(() => document.activeElement?.blur());
+    assert.deepEqual(await cutInk(page), [], 'ink of a text cut off by its box');
     // And the boxes the engine lays out: each label's and button's text on one line inside it.
     const lines = await page.evaluate(() =>
         [...document.querySelectorAll('#MainWindow label, #MainWindow button')].flatMap((control) => {

@@ -697,7 +697,7 @@ struct Process
         std::wstring commandLine = L"\"" + program + L"\"";
         if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
                             nullptr, nullptr, &startup, &info)) {
-            ADD_FAILURE() << "cannot start " << utf8(program);
+            ADD_FAILURE() << "cannot start " << utf8(program) << ": error " << GetLastError();
             return;
         }
         processUntil(
