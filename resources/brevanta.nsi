@@ -9,8 +9,8 @@
 ;
 ; scripts/make-installer.sh runs makensis with these defined: VERSION (numeric),
 ; SHOWN (the version the user sees: VERSION, or a snapshot's), X86_64 and I686
-; (the two programs), ICON, LICENSE, COPYRIGHT (its copyright line), NOTICES and
-; OUTFILE; and, for a signed
+; (the two programs), ICON, LICENSE, LICENSE_PAGE (its paragraphs, one line
+; each), COPYRIGHT (its copyright line), NOTICES and OUTFILE; and, for a signed
 ; release, AUTHENTICODE, the command that signs a file in place.
 Unicode true
 !include "FileFunc.nsh"
@@ -55,7 +55,10 @@ LangString olderThanInstalled ${LANG_SIMPCHINESE} \
 LangString stillRunning ${LANG_SIMPCHINESE} \
     "${NAME} 正在运行，无法更新：$\r$\n$INSTDIR\brevanta.exe$\r$\n$\r$\n请先关闭它，再点“重试”。点“取消”则退出安装，已安装的程序保持不变。"
 
-LicenseData "${LICENSE}"
+; The licence as paragraphs (LICENSE_PAGE), which the page wraps.
+LicenseData "${LICENSE_PAGE}"
+; Below the pages, where NSIS names itself.
+BrandingText "${NAME} ${SHOWN}"
 Page license
 Page directory
 Page instfiles

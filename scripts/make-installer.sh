@@ -14,8 +14,13 @@ signing=()
 if [ -n "${BREVANTA_AUTHENTICODE:-}" ]; then
     signing=("-DAUTHENTICODE=\"$(dirname "$resources")/scripts/authenticode.sh\" $BREVANTA_AUTHENTICODE \"$(realpath "${BREVANTA_SIGNATURES:?the folder of detached signatures}")\"")
 fi
+# The licence's page wraps each paragraph itself: the file's own line breaks,
+# made for 80 columns, would break the narrower page's lines in mid-sentence.
+page=$(mktemp)
+trap 'rm -f "$page"' EXIT
+tr -d '\r' <"$6" | awk 'BEGIN { RS = ""; ORS = "\r\n\r\n" } { gsub(/\n/, " "); print }' >"$page"
 # makensis reads the files from the script's folder.
 makensis -V2 "${signing[@]}" -DOUTFILE="$(realpath -m "$1")" -DVERSION="$2" -DSHOWN="$3" -DX86_64="$(realpath "$4")" \
-    -DI686="$(realpath "$5")" -DLICENSE="$(realpath "$6")" -DNOTICES="$(realpath "$7")" \
+    -DI686="$(realpath "$5")" -DLICENSE="$(realpath "$6")" -DLICENSE_PAGE="$page" -DNOTICES="$(realpath "$7")" \
     -DCOPYRIGHT="$(grep -m1 '^Copyright ' "$(dirname "$resources")/LICENSE")" \
     -DICON="$resources/brevanta.ico" "$resources/brevanta.nsi"

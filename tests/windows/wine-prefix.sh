@@ -56,4 +56,9 @@ for face in 'Tahoma' 'Microsoft Sans Serif' 'MS Shell Dlg' 'MS Shell Dlg 2' 'Seg
     wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
         /v "$face" /t REG_MULTI_SZ /d "$link" /f >/dev/null
 done
+# The installer's pages ask for SimSun (宋体), which a Chinese Windows has.
+for face in 宋体 SimSun; do
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+        /v "$face" /d "Noto Sans CJK SC" /f >/dev/null
+done
 wineserver -w
