@@ -53,7 +53,7 @@ BENCH_PACKAGES=(libbenchmark-dev nlohmann-json3-dev jq xvfb xauth xdotool)
 # Screenshots of the window with a window manager's frame.
 SCREENSHOT_PACKAGES=(xvfb xauth xdotool x11-utils openbox imagemagick)
 # Rendering the icon from its SVG.
-ICON_PACKAGES=(librsvg2-bin imagemagick)
+ICON_PACKAGES=(librsvg2-bin icoutils)
 
 # Installs those of the given packages that are not installed yet.
 install_missing() {

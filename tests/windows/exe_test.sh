@@ -73,4 +73,10 @@ wrestool -x -t14 -o "$work/icons" "$exe" || fail "no icon"
 icotool -l "$work/icons"/*.ico >"$work/sizes"
 grep -Eq -- '--width=(12[89]|1[3-9][0-9]|2[0-9][0-9]) .*--bit-depth=32' "$work/sizes" ||
     fail "no 32-bit icon of 128 px or more: $(cat "$work/sizes")"
+# Each size that the caption and the taskbar ask for at 100, 125, 150, 175 and
+# 200%, drawn, not scaled from another.
+for size in 16 20 24 28 32 40 48 56 64; do
+    grep -q -- "--width=$size --height=$size --bit-depth=32" "$work/sizes" ||
+        fail "no 32-bit icon of $size px: $(cat "$work/sizes")"
+done
 echo "1 passed, 0 failed"
