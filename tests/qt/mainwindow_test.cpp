@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QtMath>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -46,12 +47,14 @@ QRect inkBetween(const QImage &blank, const QImage &shown)
     return ink;
 }
 
-// The size of a text's ink when drawn on its own, with room to spare on every side.
-QSize freeInk(const QString &text, const QFont &font)
+// The size of a text's ink when drawn on its own, with room to spare on every
+// side, in the device pixels of a screen of the given scale, as grab() gives.
+QSize freeInk(const QString &text, const QFont &font, qreal scale)
 {
     const QFontMetrics metrics(font);
-    QImage blank(metrics.horizontalAdvance(text) + 4 * metrics.height(), 4 * metrics.height(),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage blank(qCeil((metrics.horizontalAdvance(text) + 4 * metrics.height()) * scale),
+                 qCeil(4 * metrics.height() * scale), QImage::Format_ARGB32_Premultiplied);
+    blank.setDevicePixelRatio(scale);
     blank.fill(Qt::white);
     QImage shown = blank;
     QPainter painter(&shown);
@@ -342,7 +345,7 @@ void MainWindowTest::everyTextFitsItsControl()
     const auto expectWhole = [](QWidget *control, const QString &text, const QImage &blank,
                                 const QImage &shown) {
         const QRect ink = inkBetween(blank, shown);
-        const QSize whole = freeInk(text, control->font());
+        const QSize whole = freeInk(text, control->font(), control->devicePixelRatioF());
         QVERIFY2(!ink.isEmpty(), qPrintable(control->objectName()));
         const QString detail = u"%1: %2x%3 shown, %4x%5 unclipped"_s.arg(control->objectName())
                                    .arg(ink.width())
@@ -409,22 +412,24 @@ void MainWindowTest::usageNotesShowEveryLine()
     QVERIFY(ink.inked);
 
     // The credit line: the last run of inked rows, below two empty lines, whole and
-    // inside the label's height.
-    const int height = expected.height();
+    // inside the label's height. The picture is in device pixels, the table in
+    // the window's.
+    const qreal scale = notes->devicePixelRatioF();
+    const int height = qRound(expected.height() * scale);
     const auto count = static_cast<int>(expected.lines.size());
     QVERIFY2(ink.creditApart, "the credit line runs into the notes above it");
     const int gap = ink.creditTop - ink.lastAboveCredit - 1;
-    QVERIFY2(gap >= 2 * 10, qPrintable(u"only %1 empty rows above the credit line"_s.arg(gap)));
+    QVERIFY2(gap >= 2 * 10 * scale, qPrintable(u"only %1 empty rows above the credit line"_s.arg(gap)));
     QVERIFY(ink.creditBottom < height);
     // Lines are at most a seventh of the height apart, so this is the seventh.
     QVERIFY(ink.creditTop > height * (count - 2) / count);
     const QString credit = qs(expected.lines.back());
-    const QSize whole = freeInk(credit.trimmed(), notes->font());
+    const QSize whole = freeInk(credit.trimmed(), notes->font(), notes->devicePixelRatioF());
     QVERIFY(std::abs(ink.creditBottom - ink.creditTop + 1 - whole.height()) <= 1);
     // Indented by its leading spaces.
     const auto spaces = credit.size() - credit.trimmed().size();
     QVERIFY(ink.creditLeft >=
-            QFontMetrics(notes->font()).horizontalAdvance(QString(spaces, u' ')) - 1);
+            QFontMetrics(notes->font()).horizontalAdvance(QString(spaces, u' ')) * scale - 1);
 
     // The four lines of instructions fill the rows above.
     QVERIFY(ink.firstRow < height / count);
