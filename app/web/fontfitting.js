@@ -104,8 +104,8 @@ function fitFonts(form) {
     // than the form allows for all of them to show. A step below the font's own
     // spacing leaves the glyphs reaching out of their lines: the first line's
     // above the box, in some engines, the last's below it, in others. Where the
-    // first line's reach above, the lines move down as far as that, in whole
-    // device pixels, as long as the last line's glyphs keep inside.
+    // first line's reach above, the lines move down as far as that, as long as
+    // the last line's glyphs keep inside.
     const context = document.createElement('canvas').getContext('2d');
     const baseline = (line) => {
         const mark = document.createElement('span');
@@ -115,7 +115,6 @@ function fitFonts(form) {
         mark.remove();
         return y;
     };
-    const toDevice = (length, round) => round(length * devicePixelRatio - Math.sign(length) * 1e-6) / devicePixelRatio;
     for (const { element, lineSpacing } of controls.filter((control) => control.element.matches('.notes'))) {
         element.style.setProperty('--line-step', `${Math.min(lineSpacing, Number(element.dataset.lineStepLimit))}px`);
         const style = getComputedStyle(element);
@@ -123,11 +122,8 @@ function fitFonts(form) {
         const [first, last] = [element.firstElementChild, element.lastElementChild];
         const inkTop = baseline(first) - context.measureText(first.textContent).actualBoundingBoxAscent;
         const inkBottom = baseline(last) + context.measureText(last.textContent).actualBoundingBoxDescent;
-        // A device pixel more each way: engines snap the baseline to one, and
-        // round the glyphs' measures.
-        const pixel = 1 / devicePixelRatio;
         const top = element.getBoundingClientRect().top + element.clientTop;
-        const down = Math.min(toDevice(top - inkTop + pixel, Math.ceil), toDevice(top + element.clientHeight - inkBottom - pixel, Math.floor));
+        const down = Math.min(top - inkTop, top + element.clientHeight - inkBottom);
         element.style.paddingTop = `${Math.max(0, down)}px`;
     }
 }

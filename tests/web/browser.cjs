@@ -18,6 +18,10 @@ const { pathToFileURL } = require('node:url');
 
 const engine = process.env.BREVANTA_ENGINE || 'chromium';
 const viewport = { width: 800, height: 720 };
+// The screen's scale, its device pixels to a CSS pixel (BREVANTA_SCALE): 1, or
+// that of a high-density screen or a desktop scaled to 125-200%. WebKitGTK
+// takes GTK's, which is whole on X11.
+const scale = Number(process.env.BREVANTA_SCALE || 1);
 
 function skip(reason) {
     console.log(`Skipped: ${reason}`);
@@ -42,6 +46,7 @@ const browserEnvironment = {
     XDG_DATA_HOME: path.join(browserHome, '.local', 'share'),
     XDG_CACHE_HOME: path.join(browserHome, '.cache'),
     XDG_STATE_HOME: path.join(browserHome, '.local', 'state'),
+    ...(engine === 'webkit' && scale !== 1 ? { GDK_SCALE: String(scale) } : {}),
 };
 const packages = { chromium: 'chromium', firefox: 'firefox-esr', webkit: 'webkit2gtk-driver' };
 if (!programs[engine]) {
@@ -154,7 +159,7 @@ async function launchPuppeteer() {
     const options = {
         executablePath: programs[engine],
         headless: true,
-        defaultViewport: { ...viewport, deviceScaleFactor: 1 },
+        defaultViewport: { ...viewport, deviceScaleFactor: scale },
         env: browserEnvironment,
     };
     if (engine === 'chromium') {
@@ -459,4 +464,4 @@ function clickTime(page, runs) {
     }, runs);
 }
 
-module.exports = { engine, launch, webKitConsole, pageUrl, pageCopy, pageCopyWithScript, copied, generate, waitFor, outputText, clickTime, viewport };
+module.exports = { engine, scale, launch, webKitConsole, pageUrl, pageCopy, pageCopyWithScript, copied, generate, waitFor, outputText, clickTime, viewport };

@@ -8,7 +8,7 @@ const { describe, it, before, after, beforeEach, afterEach } = require('node:tes
 const assert = require('node:assert/strict');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const { engine, launch, webKitConsole, pageUrl, pageCopy, pageCopyWithScript, copied, generate, waitFor, outputText } = require('./browser.cjs');
+const { engine, scale, launch, webKitConsole, pageUrl, pageCopy, pageCopyWithScript, copied, generate, waitFor, outputText } = require('./browser.cjs');
 const { decode, inkBetween } = require('./png.cjs');
 const table = require('./expectations.cjs');
 
@@ -218,10 +218,12 @@ function placeProbes(page) {
             }
             probe.hidden = true;
             document.body.append(probe);
-            // Inside its border, whose corners an engine may draw anew each frame.
+            // Inside its border, whose corners an engine may draw anew each frame;
+            // in the screenshot's device pixels.
             const r = element.getBoundingClientRect();
             const inside = { x: r.x + element.clientLeft, y: r.y + element.clientTop, width: r.width - 2 * element.clientLeft, height: r.height - 2 * element.clientTop };
-            probes.push({ id: element.id, element: inside, probe: { x: left - 5, y: top - 5, width: 190, height: 95 } });
+            const device = (box) => Object.fromEntries(Object.entries(box).map(([key, value]) => [key, value * devicePixelRatio]));
+            probes.push({ id: element.id, element: device(inside), probe: device({ x: left - 5, y: top - 5, width: 190, height: 95 }) });
         });
         return probes;
     });
@@ -305,7 +307,9 @@ const fontSizes = (page) =>
 // with every label's, button's and the notes' overflow shown; where the two
 // differ around a box (4 px beyond it, short of its neighbours, whose
 // rounded corners an engine may draw anew each frame), ink beyond it was
-// hidden. Returns those boxes, each with where the difference is.
+// hidden. A pixel counts that differs by an eighth of the range at least: a
+// glyph's faintest edge, which no one sees, does not. Returns those boxes,
+// each with where the difference is.
 async function cutInk(page) {
     const screenshot = async () => {
         await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
@@ -329,12 +333,14 @@ async function cutInk(page) {
         }
     }, selector);
     return boxes.flatMap(({ id, ...around }) => {
-        const cut = inkBetween(hidden, shown, around);
+        const cut = inkBetween(hidden, shown, around, 32);
         return cut ? [`${id}: ${cut.width}x${cut.height} at ${cut.x},${cut.y}`] : [];
     });
 }
 
 async function expectEveryTextWhole(page) {
+    // At the screen's scale that the run asked for, and no other.
+    assert.equal(await page.evaluate(() => devicePixelRatio), scale, 'the screen scale');
     // Typed text in each box, ascenders and descenders from both scripts; no caret.
     await setNames(page, { button: '跳转Wgjy', function: '跳转Wgjy', scene: '跳转Wgjy' });
     await page.evaluate(() => document.activeElement?.blur());

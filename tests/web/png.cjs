@@ -62,8 +62,9 @@ function decode(buffer) {
 }
 
 // The smallest rectangle, inside `rect` ({x, y, width, height}), holding every
-// pixel in which two images differ; null when none does.
-function inkBetween(one, other, rect) {
+// pixel in which two images differ, in some channel by at least `least`; null
+// when none does.
+function inkBetween(one, other, rect, least = 1) {
     let left = Infinity;
     let top = Infinity;
     let right = -Infinity;
@@ -74,7 +75,8 @@ function inkBetween(one, other, rect) {
     const y1 = Math.min(one.height, Math.ceil(rect.y + rect.height));
     for (let y = y0; y < y1; ++y) {
         for (let x = x0; x < x1; ++x) {
-            if (one.at(x, y) !== other.at(x, y)) {
+            const [p, q] = [one.at(x, y), other.at(x, y)];
+            if (p !== q && [16, 8, 0].some((shift) => Math.abs(((p >> shift) & 0xff) - ((q >> shift) & 0xff)) >= least)) {
                 left = Math.min(left, x);
                 right = Math.max(right, x + 1);
                 top = Math.min(top, y);
