@@ -19,8 +19,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
-#include <QtMath>
 #include <QWheelEvent>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -419,7 +419,8 @@ void MainWindowTest::usageNotesShowEveryLine()
     const auto count = static_cast<int>(expected.lines.size());
     QVERIFY2(ink.creditApart, "the credit line runs into the notes above it");
     const int gap = ink.creditTop - ink.lastAboveCredit - 1;
-    QVERIFY2(gap >= 2 * 10 * scale, qPrintable(u"only %1 empty rows above the credit line"_s.arg(gap)));
+    QVERIFY2(gap >= 2 * 10 * scale,
+             qPrintable(u"only %1 empty rows above the credit line"_s.arg(gap)));
     QVERIFY(ink.creditBottom < height);
     // Lines are at most a seventh of the height apart, so this is the seventh.
     QVERIFY(ink.creditTop > height * (count - 2) / count);
