@@ -113,10 +113,11 @@ void expectTextsFit(const WindowTest &test)
 
 // All the lines of the usage notes show in the label's height: the credit line
 // last, below two empty lines, whole and indented by its leading spaces.
-void expectNotesShowEveryLine(HWND notes, int scale)
+void expectNotesShowEveryLine(HWND notes, UINT dpi)
 {
     const expectations::Control &expected = table().control("标签5");
-    const int height = expected.height() * scale;
+    const auto scaled = [dpi](int value) { return MulDiv(value, static_cast<int>(dpi), 96); };
+    const int height = scaled(expected.height());
     const auto count = static_cast<int>(expected.lines.size());
     const Image image = capture(notes);
     const COLORREF background = image.at(0, 0);
@@ -124,7 +125,7 @@ void expectNotesShowEveryLine(HWND notes, int scale)
         image.width, image.height, [&](int x, int y) { return image.at(x, y) != background; });
     ASSERT_TRUE(ink.inked);
     ASSERT_TRUE(ink.creditApart) << "the credit line runs into the notes above it";
-    EXPECT_GE(ink.creditTop - ink.lastAboveCredit - 1, 20 * scale) << "two empty lines above";
+    EXPECT_GE(ink.creditTop - ink.lastAboveCredit - 1, scaled(20)) << "two empty lines above";
     EXPECT_GT(ink.creditTop, height * (count - 2) / count);
     EXPECT_LT(ink.creditBottom, height);
     const auto font = reinterpret_cast<HFONT>(SendMessageW(notes, WM_GETFONT, 0, 0));
@@ -201,7 +202,7 @@ TEST_F(Window, everyLabelAndButtonTextFitsItsControl)
 
 TEST_F(Window, usageNotesShowAllTheirLines)
 {
-    ASSERT_NO_FATAL_FAILURE(expectNotesShowEveryLine(control("标签5"), 1));
+    ASSERT_NO_FATAL_FAILURE(expectNotesShowEveryLine(control("标签5"), 96));
 }
 
 // Owner-drawing paints the notes, and nothing else that asks for it: a drawing
@@ -638,37 +639,50 @@ TEST_F(Window, everyFieldsAccessibleObjectIsOneObject)
     }
 }
 
-// The same window where Windows runs at 192 DPI (a prefix of its own under Wine).
+// The same window where Windows runs at 120, 144, 168 or 192 DPI (125 to 200%;
+// a prefix of its own for each under Wine): BREVANTA_DPI names the one asked for.
 class HighDpi : public WindowTest
 {
+protected:
+    static UINT askedDpi()
+    {
+        const wchar_t *asked = _wgetenv(L"BREVANTA_DPI");
+        return asked != nullptr ? static_cast<UINT>(_wtoi(asked)) : 192u;
+    }
 };
 
-TEST_F(HighDpi, everythingIsTwiceAsLarge)
+TEST_F(HighDpi, everythingGrowsWithTheDpi)
 {
-    ASSERT_EQ(mainWindow().dpi(), 192u);
+    const UINT dpi = askedDpi();
+    ASSERT_EQ(mainWindow().dpi(), dpi);
+    const int slack = dpi % 96 == 0 ? 0 : 1;
+    const auto scaled = [dpi](int value) { return MulDiv(value, static_cast<int>(dpi), 96); };
     RECT client{};
     GetClientRect(window(), &client);
-    EXPECT_EQ(client.right, 2 * table().clientWidth);
-    EXPECT_EQ(client.bottom, 2 * table().clientHeight);
+    EXPECT_NEAR(client.right, scaled(table().clientWidth), slack);
+    EXPECT_NEAR(client.bottom, scaled(table().clientHeight), slack);
     RECT outer{};
     GetWindowRect(window(), &outer);
-    EXPECT_EQ(outer.left, 2 * table().x);
-    EXPECT_EQ(outer.top, 2 * table().y);
-    EXPECT_EQ(outer.right - outer.left, table().windowsOuterSize192[0]);
-    EXPECT_EQ(outer.bottom - outer.top, table().windowsOuterSize192[1]);
-    expectControlsAt(*this, 2);
-    ASSERT_NO_FATAL_FAILURE(expectIconsAt(window(), 192));
+    EXPECT_NEAR(outer.left, scaled(table().x), slack);
+    EXPECT_NEAR(outer.top, scaled(table().y), slack);
+    if (dpi == 192) {
+        EXPECT_EQ(outer.right - outer.left, table().windowsOuterSize192[0]);
+        EXPECT_EQ(outer.bottom - outer.top, table().windowsOuterSize192[1]);
+    }
+    expectControlsAt(*this, dpi);
+    ASSERT_NO_FATAL_FAILURE(expectIconsAt(window(), dpi));
 }
 
 TEST_F(HighDpi, everyTextStillFitsAndShowsAllItsLines)
 {
+    const UINT dpi = askedDpi();
     expectTextsFit(*this);
-    ASSERT_NO_FATAL_FAILURE(expectNotesShowEveryLine(control("标签5"), 2));
+    ASSERT_NO_FATAL_FAILURE(expectNotesShowEveryLine(control("标签5"), dpi));
     // Fonts grow with the DPI: none is left at its 96 DPI size.
     LOGFONTW used{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control("编辑框3"), WM_GETFONT, 0, 0)),
                sizeof used, &used);
-    EXPECT_GE(std::abs(used.lfHeight), 20);
+    EXPECT_GE(std::abs(used.lfHeight), MulDiv(10, static_cast<int>(dpi), 96));
 }
 
 TEST_F(HighDpi, generatesAndCopiesAsAt96Dpi)

@@ -103,7 +103,7 @@ TEST_F(SystemSettings, aMoveToAMonitorAtTwiceTheDpiDoublesEverything)
     SendMessageW(window(), WM_DPICHANGED, MAKEWPARAM(192, 192),
                  reinterpret_cast<LPARAM>(&suggested));
     settle();
-    expectControlsAt(*this, 2);
+    expectControlsAt(*this, 192);
     // The icons are the new DPI's.
     ASSERT_NO_FATAL_FAILURE(expectIconsAt(window(), 192));
 }

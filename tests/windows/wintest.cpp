@@ -294,14 +294,18 @@ void WindowTest::TearDown()
     wintest::settle(nullptr);
 }
 
-void expectControlsAt(const WindowTest &test, int scale)
+void expectControlsAt(const WindowTest &test, UINT dpi)
 {
+    // Exact at whole multiples of 96 DPI; between them, within a pixel of the
+    // table's place times the scale.
+    const int slack = dpi % 96 == 0 ? 0 : 1;
+    const auto scaled = [dpi](int value) { return MulDiv(value, static_cast<int>(dpi), 96); };
     for (const expectations::Control &expected : expectations::table().controls) {
         const RECT place = placeInParent(test.control(expected.name));
-        EXPECT_EQ(place.left, scale * expected.left()) << expected.name;
-        EXPECT_EQ(place.top, scale * expected.top()) << expected.name;
-        EXPECT_EQ(place.right, scale * expected.right()) << expected.name;
-        EXPECT_EQ(place.bottom, scale * expected.bottom()) << expected.name;
+        EXPECT_NEAR(place.left, scaled(expected.left()), slack) << expected.name;
+        EXPECT_NEAR(place.top, scaled(expected.top()), slack) << expected.name;
+        EXPECT_NEAR(place.right, scaled(expected.right()), slack) << expected.name;
+        EXPECT_NEAR(place.bottom, scaled(expected.bottom()), slack) << expected.name;
     }
 }
 

@@ -78,7 +78,7 @@ std::wstring windowClassOf(const std::string &kind);
 class WindowTest;
 
 // Every control where the table has it, its rectangle `scale` times as large.
-void expectControlsAt(const WindowTest &test, int scale);
+void expectControlsAt(const WindowTest &test, UINT dpi);
 // The window's icons, big and small, as the title bar and the taskbar get them:
 // the system's sizes at `dpi`.
 void expectIconsAt(HWND window, UINT dpi);
