@@ -16,15 +16,22 @@ if [ "$(id -u)" != 0 ]; then
 fi
 source "$(dirname "${BASH_SOURCE[0]}")/../testlib.sh"
 project=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+source "$project/scripts/common.sh"
 
-# What follows runs in the simulated host; this shell stays outside it, where
-# nothing is mounted in the work folder that it removes.
+# What follows runs in the simulated host, in namespaces of its own with the
+# work folder a private mount (in_private_mounts): this shell stays outside,
+# where nothing is mounted in the work folder that it removes, and nothing the
+# test mounts reaches the system it runs on, a chroot's included.
 if [ "${1:-}" != --host ]; then
-    unshare --mount --propagation private "$0" --host "$work"
+    in_private_mounts "$work" "$0" --host "$work"
     exit
 fi
 dir=$2
-mount --make-rshared /
+# The host's mounts shared, as systemd makes them, but with none of the
+# system's: each is first cut from its peers.
+for point in / /dev "$dir"; do
+    ! mountpoint -q "$point" || { mount --make-rprivate "$point" && mount --make-rshared "$point"; }
+done
 
 # The chroot: the host's programs, settings and packages' state, its /dev,
 # /proc and /sys, and this checkout, each mounted from the host, as schroot

@@ -11,11 +11,11 @@ if [ "$(id -u)" != 0 ]; then
     exit 77
 fi
 source "$(dirname "${BASH_SOURCE[0]}")/../testlib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 if [ "${1:-}" != --inside ]; then
-    unshare --mount --propagation private "$0" --inside "$work"
+    in_private_mounts "$work" "$0" --inside "$work"
     exit
 fi
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 dir=$2
 
 names=("rt 中文" "制表	符" "换
