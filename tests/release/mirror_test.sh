@@ -33,7 +33,7 @@ unset http_proxy https_proxy BREVANTA_MIRROR BREVANTA_SECURITY_MIRROR
 
 { echo "127.0.0.9 $host"; grep -v "[[:space:]]$host\b" /etc/hosts; } >"$work/hosts"
 mount --bind "$work/hosts" /etc/hosts
-curl -s -o /dev/null --max-time 5 "http://$host/debian/dists/$suite/InRelease" &&
+! timeout 5 bash -c 'exec 3<>"/dev/tcp/$1/80"' sh "$host" 2>/dev/null ||
     fail "$host is still reachable without the proxy"
 mkdir "$work/sources.list.d"
 touch "$work/sources.list"
