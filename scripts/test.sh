@@ -30,8 +30,9 @@ install_missing "${packages[@]}"
 # Each part builds into its preset's folder and runs its tests there.
 test_linux() {
     build "$linux_preset" "$@"
-    # Used only when built with the sanitizers.
-    export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
+    # Used only when built with the sanitizers; quoted, as their options end a
+    # value at a space, which the checkout's path may have.
+    export LSAN_OPTIONS="suppressions='$ROOT/tests/lsan.supp':print_suppressions=0"
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$(preset_dir "$linux_preset")" --output-on-failure \
         --no-tests=error -j "$(nproc)"
 }
