@@ -12,6 +12,12 @@ fail() {
     exit 1
 }
 
+# Ends a test that needs root as skipped, saying why, where it has none.
+# Usage: needs_root REASON
+needs_root() {
+    [ "$(id -u)" = 0 ] || { echo "Skipped: $1"; exit 77; }
+}
+
 # Runs a command until it succeeds, for at most SECONDS: a loaded machine makes
 # a test slower, never wrong. Usage: wait_for SECONDS COMMAND...
 wait_for() {

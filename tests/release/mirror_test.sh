@@ -9,11 +9,8 @@
 # name the archive itself and apt's settings the proxy, and a fresh root is
 # made again. The log must show each one's requests. Root only; it fetches
 # some 500 MB. Usage: mirror_test.sh
-if [ "$(id -u)" != 0 ]; then
-    echo "Skipped: the roots need root"
-    exit 77
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/../testlib.sh"
+needs_root "the roots need root"
 project=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$project/scripts/common.sh"
 host=deb.debian.org

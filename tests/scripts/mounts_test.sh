@@ -10,11 +10,8 @@
 #    once, and with one that fails with its /proc still mounted, as one killed
 #    would; the fresh root's folder must go all the same.
 # Root only. Usage: mounts_test.sh
-if [ "$(id -u)" != 0 ]; then
-    echo "Skipped: mounting needs root"
-    exit 77
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/../testlib.sh"
+needs_root "mounting needs root"
 project=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$project/scripts/common.sh"
 

@@ -6,11 +6,8 @@
 # mounted in it, of the same names, is removed. Root only: the binds are made
 # in a mount namespace of the test's own, and the work folder is removed from
 # outside it. Usage: remove_tree_test.sh
-if [ "$(id -u)" != 0 ]; then
-    echo "Skipped: mounting needs root"
-    exit 77
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/../testlib.sh"
+needs_root "mounting needs root"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 if [ "${1:-}" != --inside ]; then
     in_private_mounts "$work" "$0" --inside "$work"
