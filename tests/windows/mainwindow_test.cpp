@@ -73,11 +73,7 @@ TEST_P(Defaults, controlHasItsClassPlaceTextAndTabStop)
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(GetParent(control), window());
     EXPECT_EQ(className(control), windowClassOf(expected.kind));
-    const RECT place = placeInParent(control);
-    EXPECT_EQ(place.left, expected.left());
-    EXPECT_EQ(place.top, expected.top());
-    EXPECT_EQ(place.right, expected.right());
-    EXPECT_EQ(place.bottom, expected.bottom());
+    expectPlaceAt(control, expected, suiteDpi());
     EXPECT_EQ(utf8(windowText(control)), startText(expected));
     EXPECT_TRUE(IsWindowVisible(control));
     EXPECT_TRUE(IsWindowEnabled(control));
@@ -85,6 +81,47 @@ TEST_P(Defaults, controlHasItsClassPlaceTextAndTabStop)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryControl, Defaults, testing::ValuesIn(table().controls), controlName);
+
+// What the window draws for a control when asked to draw it into a white
+// surface `margin` pixels larger on every side than the control: what it would
+// draw beyond the control's edges, which the screen cuts off, shows there.
+Image drawnFor(HWND window, HWND field, UINT type, int margin)
+{
+    RECT area{};
+    GetClientRect(field, &area);
+    const int width = area.right + 2 * margin;
+    const int height = area.bottom + 2 * margin;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void *bits = nullptr;
+    HBITMAP surface = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(dc, surface);
+    const RECT all{0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DRAWITEMSTRUCT item{};
+    item.CtlType = type;
+    item.CtlID = static_cast<UINT>(GetDlgCtrlID(field));
+    item.itemAction = ODA_DRAWENTIRE;
+    item.hwndItem = field;
+    item.hDC = dc;
+    item.rcItem = {margin, margin, margin + area.right, margin + area.bottom};
+    SendMessageW(window, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    GdiFlush();
+    Image drawn{width, height, {}};
+    const auto *pixels = static_cast<const COLORREF *>(bits);
+    drawn.pixels.assign(pixels, pixels + static_cast<std::ptrdiff_t>(width) * height);
+    SelectObject(dc, old);
+    DeleteObject(surface);
+    DeleteDC(dc);
+    return drawn;
+}
 
 // Every label and button shows its whole text: its ink on the screen is as large
 // as the same text's drawn on its own.
@@ -106,8 +143,8 @@ void expectTextsFit(const WindowTest &test)
         const SIZE whole =
             freeInk(text, reinterpret_cast<HFONT>(SendMessageW(shown, WM_GETFONT, 0, 0)));
         EXPECT_GT(ink.right, ink.left) << expected.name << " shows no text";
-        EXPECT_NEAR(ink.right - ink.left, whole.cx, 1) << expected.name;
-        EXPECT_NEAR(ink.bottom - ink.top, whole.cy, 1) << expected.name;
+        EXPECT_EQ(ink.right - ink.left, whole.cx) << expected.name;
+        EXPECT_EQ(ink.bottom - ink.top, whole.cy) << expected.name;
     }
 }
 
@@ -137,6 +174,24 @@ void expectNotesShowEveryLine(HWND notes, UINT dpi)
     // The four lines of instructions fill the rows above.
     EXPECT_LT(ink.firstRow, height / count);
     EXPECT_GE(ink.lastAboveCredit, height * 3 / count);
+    // No glyph reaches beyond the box, where the screen would cut it: drawn
+    // with room around the box, every pixel outside it stays blank. A pixel
+    // counts where a channel differs by an eighth of its range.
+    const int margin = scaled(4);
+    const Image free = drawnFor(GetParent(notes), notes, ODT_STATIC, margin);
+    int beyond = 0;
+    for (int y = 0; y < free.height; ++y) {
+        for (int x = 0; x < free.width; ++x) {
+            const bool inside =
+                x >= margin && x < free.width - margin && y >= margin && y < free.height - margin;
+            const COLORREF pixel = free.at(x, y);
+            if (!inside &&
+                std::min({GetRValue(pixel), GetGValue(pixel), GetBValue(pixel)}) < 256 - 32) {
+                ++beyond;
+            }
+        }
+    }
+    EXPECT_EQ(beyond, 0) << "pixels of the notes' text beyond their box";
 }
 
 class Window : public WindowTest
@@ -145,24 +200,32 @@ class Window : public WindowTest
 
 TEST_F(Window, hasItsCaptionSizePlaceAndIcon)
 {
+    const UINT dpi = suiteDpi();
+    ASSERT_EQ(mainWindow().dpi(), dpi);
     EXPECT_EQ(utf8(windowText(window())), table().caption);
+    const int slack = dpi % 96 == 0 ? 0 : 1;
     RECT client{};
     GetClientRect(window(), &client);
-    EXPECT_EQ(client.right, table().clientWidth);
-    EXPECT_EQ(client.bottom, table().clientHeight);
+    EXPECT_NEAR(client.right, scaled(table().clientWidth), slack);
+    EXPECT_NEAR(client.bottom, scaled(table().clientHeight), slack);
     RECT outer{};
     GetWindowRect(window(), &outer);
-    EXPECT_EQ(outer.left, table().x);
-    EXPECT_EQ(outer.top, table().y);
-    EXPECT_EQ(outer.right - outer.left, table().windowsOuterSize96[0]);
-    EXPECT_EQ(outer.bottom - outer.top, table().windowsOuterSize96[1]);
+    EXPECT_NEAR(outer.left, scaled(table().x), slack);
+    EXPECT_NEAR(outer.top, scaled(table().y), slack);
+    if (dpi == 96) {
+        EXPECT_EQ(outer.right - outer.left, table().windowsOuterSize96[0]);
+        EXPECT_EQ(outer.bottom - outer.top, table().windowsOuterSize96[1]);
+    } else if (dpi == 192) {
+        EXPECT_EQ(outer.right - outer.left, table().windowsOuterSize192[0]);
+        EXPECT_EQ(outer.bottom - outer.top, table().windowsOuterSize192[1]);
+    }
 
     const LONG style = GetWindowLongW(window(), GWL_STYLE);
     EXPECT_TRUE(style & WS_CAPTION);
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_FALSE(style & WS_THICKFRAME) << "resizable";
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
-    ASSERT_NO_FATAL_FAILURE(expectIconsAt(window(), 96));
+    ASSERT_NO_FATAL_FAILURE(expectIconsAt(window(), dpi));
 }
 
 TEST_F(Window, listOffersThePlaceholderAndTheSixActions)
@@ -202,41 +265,17 @@ TEST_F(Window, everyLabelAndButtonTextFitsItsControl)
 
 TEST_F(Window, usageNotesShowAllTheirLines)
 {
-    ASSERT_NO_FATAL_FAILURE(expectNotesShowEveryLine(control("标签5"), 96));
+    ASSERT_NO_FATAL_FAILURE(expectNotesShowEveryLine(control("标签5"), suiteDpi()));
 }
 
 // Owner-drawing paints the notes, and nothing else that asks for it: a drawing
 // for another control's id leaves its surface as it was.
 TEST_F(Window, drawsTheNotesAndNoOtherControl)
 {
-    // Whether drawing for `field`, into a white surface of its size, left it white.
     const auto staysWhite = [this](HWND field, UINT type) {
-        RECT area{};
-        GetClientRect(field, &area);
-        HDC screen = GetDC(nullptr);
-        HDC dc = CreateCompatibleDC(screen);
-        HBITMAP surface = CreateCompatibleBitmap(screen, area.right, area.bottom);
-        ReleaseDC(nullptr, screen);
-        const HGDIOBJ old = SelectObject(dc, surface);
-        FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        DRAWITEMSTRUCT item{};
-        item.CtlType = type;
-        item.CtlID = static_cast<UINT>(GetDlgCtrlID(field));
-        item.itemAction = ODA_DRAWENTIRE;
-        item.hwndItem = field;
-        item.hDC = dc;
-        item.rcItem = area;
-        SendMessageW(window(), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
-        bool white = true;
-        for (int y = 0; y < area.bottom && white; ++y) {
-            for (int x = 0; x < area.right && white; ++x) {
-                white = GetPixel(dc, x, y) == RGB(255, 255, 255);
-            }
-        }
-        SelectObject(dc, old);
-        DeleteObject(surface);
-        DeleteDC(dc);
-        return white;
+        const Image drawn = drawnFor(window(), field, type, 0);
+        return std::all_of(drawn.pixels.begin(), drawn.pixels.end(),
+                           [](COLORREF pixel) { return (pixel & 0xffffff) == 0xffffff; });
     };
     EXPECT_TRUE(staysWhite(control("按钮1"), ODT_BUTTON));
     EXPECT_TRUE(staysWhite(control("标签1"), ODT_STATIC));
@@ -253,6 +292,8 @@ TEST_F(Window, outputBoxKeepsTheMessageFont)
                sizeof used, &used);
     EXPECT_EQ(std::abs(used.lfHeight), std::abs(metrics.lfMessageFont.lfHeight));
     EXPECT_EQ(std::wstring(used.lfFaceName), std::wstring(metrics.lfMessageFont.lfFaceName));
+    // It grows with the DPI: no font is left at its 96 DPI size.
+    EXPECT_GE(std::abs(used.lfHeight), scaled(10));
 }
 
 TEST_F(Window, noTextIsDrawnBelowTheSmallestSize)
@@ -261,7 +302,7 @@ TEST_F(Window, noTextIsDrawnBelowTheSmallestSize)
         LOGFONTW used{};
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control(expected.name), WM_GETFONT, 0, 0)),
                    sizeof used, &used);
-        EXPECT_GE(std::abs(used.lfHeight), table().smallestTextPixels) << expected.name;
+        EXPECT_GE(std::abs(used.lfHeight), scaled(table().smallestTextPixels)) << expected.name;
     }
 }
 
@@ -637,63 +678,6 @@ TEST_F(Window, everyFieldsAccessibleObjectIsOneObject)
         identity->Release();
         accessible->Release();
     }
-}
-
-// The same window where Windows runs at 120, 144, 168 or 192 DPI (125 to 200%;
-// a prefix of its own for each under Wine): BREVANTA_DPI names the one asked for.
-class HighDpi : public WindowTest
-{
-protected:
-    static UINT askedDpi()
-    {
-        const wchar_t *asked = _wgetenv(L"BREVANTA_DPI");
-        return asked != nullptr ? static_cast<UINT>(_wtoi(asked)) : 192u;
-    }
-};
-
-TEST_F(HighDpi, everythingGrowsWithTheDpi)
-{
-    const UINT dpi = askedDpi();
-    ASSERT_EQ(mainWindow().dpi(), dpi);
-    const int slack = dpi % 96 == 0 ? 0 : 1;
-    const auto scaled = [dpi](int value) { return MulDiv(value, static_cast<int>(dpi), 96); };
-    RECT client{};
-    GetClientRect(window(), &client);
-    EXPECT_NEAR(client.right, scaled(table().clientWidth), slack);
-    EXPECT_NEAR(client.bottom, scaled(table().clientHeight), slack);
-    RECT outer{};
-    GetWindowRect(window(), &outer);
-    EXPECT_NEAR(outer.left, scaled(table().x), slack);
-    EXPECT_NEAR(outer.top, scaled(table().y), slack);
-    if (dpi == 192) {
-        EXPECT_EQ(outer.right - outer.left, table().windowsOuterSize192[0]);
-        EXPECT_EQ(outer.bottom - outer.top, table().windowsOuterSize192[1]);
-    }
-    expectControlsAt(*this, dpi);
-    ASSERT_NO_FATAL_FAILURE(expectIconsAt(window(), dpi));
-}
-
-TEST_F(HighDpi, everyTextStillFitsAndShowsAllItsLines)
-{
-    const UINT dpi = askedDpi();
-    expectTextsFit(*this);
-    ASSERT_NO_FATAL_FAILURE(expectNotesShowEveryLine(control("标签5"), dpi));
-    // Fonts grow with the DPI: none is left at its 96 DPI size.
-    LOGFONTW used{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control("编辑框3"), WM_GETFONT, 0, 0)),
-               sizeof used, &used);
-    EXPECT_GE(std::abs(used.lfHeight), MulDiv(10, static_cast<int>(dpi), 96));
-}
-
-TEST_F(HighDpi, generatesAndCopiesAsAt96Dpi)
-{
-    const expectations::Case &start = table().find("start");
-    ASSERT_NO_FATAL_FAILURE(run(start));
-    clickControl("编辑框3");
-    pressKey('A', {VK_CONTROL});
-    pressKey('C', {VK_CONTROL});
-    settle();
-    EXPECT_EQ(utf8(clipboardText()), start.code);
 }
 
 // The program as a process, closed by each way out.

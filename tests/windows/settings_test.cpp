@@ -90,22 +90,27 @@ TEST_F(SystemSettings, aNewMessageFontOfTheSameHeightIsTaken)
 
 TEST_F(SystemSettings, aMoveToAMonitorAtTwiceTheDpiDoublesEverything)
 {
+    const UINT twice = 2 * suiteDpi();
     // Before the move, Windows asks for the window's size at the new DPI: its
     // client area at that DPI, inside the frame the system draws there.
     SIZE size{};
-    ASSERT_TRUE(SendMessageW(window(), WM_GETDPISCALEDSIZE, 192, reinterpret_cast<LPARAM>(&size)));
-    EXPECT_EQ(size.cx, table().windowsOuterSize192[0]);
-    EXPECT_EQ(size.cy, table().windowsOuterSize192[1]);
+    ASSERT_TRUE(
+        SendMessageW(window(), WM_GETDPISCALEDSIZE, twice, reinterpret_cast<LPARAM>(&size)));
+    if (twice == 192) {
+        EXPECT_EQ(size.cx, table().windowsOuterSize192[0]);
+        EXPECT_EQ(size.cy, table().windowsOuterSize192[1]);
+    }
 
     RECT outer{};
     GetWindowRect(window(), &outer);
     const RECT suggested{outer.left, outer.top, outer.left + size.cx, outer.top + size.cy};
-    SendMessageW(window(), WM_DPICHANGED, MAKEWPARAM(192, 192),
+    SendMessageW(window(), WM_DPICHANGED, MAKEWPARAM(twice, twice),
                  reinterpret_cast<LPARAM>(&suggested));
     settle();
-    expectControlsAt(*this, 192);
+    EXPECT_EQ(mainWindow().dpi(), twice);
+    expectControlsAt(*this, twice);
     // The icons are the new DPI's.
-    ASSERT_NO_FATAL_FAILURE(expectIconsAt(window(), 192));
+    ASSERT_NO_FATAL_FAILURE(expectIconsAt(window(), twice));
 }
 
 TEST(FontCache, keepsOneFontForEachWholeDescriptionAndFreesTheUnused)

@@ -1,6 +1,7 @@
 #include "wintest.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace wintest {
 
@@ -294,18 +295,31 @@ void WindowTest::TearDown()
     wintest::settle(nullptr);
 }
 
+UINT suiteDpi()
+{
+    const wchar_t *asked = _wgetenv(L"BREVANTA_DPI");
+    return asked != nullptr ? static_cast<UINT>(_wtoi(asked)) : 96u;
+}
+
+int scaled(int value, UINT dpi)
+{
+    return MulDiv(value, static_cast<int>(dpi), 96);
+}
+
+void expectPlaceAt(HWND control, const expectations::Control &expected, UINT dpi)
+{
+    const int slack = dpi % 96 == 0 ? 0 : 1;
+    const RECT place = placeInParent(control);
+    EXPECT_NEAR(place.left, scaled(expected.left(), dpi), slack) << expected.name;
+    EXPECT_NEAR(place.top, scaled(expected.top(), dpi), slack) << expected.name;
+    EXPECT_NEAR(place.right, scaled(expected.right(), dpi), slack) << expected.name;
+    EXPECT_NEAR(place.bottom, scaled(expected.bottom(), dpi), slack) << expected.name;
+}
+
 void expectControlsAt(const WindowTest &test, UINT dpi)
 {
-    // Exact at whole multiples of 96 DPI; between them, within a pixel of the
-    // table's place times the scale.
-    const int slack = dpi % 96 == 0 ? 0 : 1;
-    const auto scaled = [dpi](int value) { return MulDiv(value, static_cast<int>(dpi), 96); };
     for (const expectations::Control &expected : expectations::table().controls) {
-        const RECT place = placeInParent(test.control(expected.name));
-        EXPECT_NEAR(place.left, scaled(expected.left()), slack) << expected.name;
-        EXPECT_NEAR(place.top, scaled(expected.top()), slack) << expected.name;
-        EXPECT_NEAR(place.right, scaled(expected.right()), slack) << expected.name;
-        EXPECT_NEAR(place.bottom, scaled(expected.bottom()), slack) << expected.name;
+        expectPlaceAt(test.control(expected.name), expected, dpi);
     }
 }
 

@@ -77,7 +77,15 @@ std::wstring windowClassOf(const std::string &kind);
 
 class WindowTest;
 
-// Every control where the table has it, its rectangle `scale` times as large.
+// The DPI the suite runs at: its Wine prefix's, which BREVANTA_DPI names (96
+// where it names none), and a length of the table's at that DPI.
+UINT suiteDpi();
+int scaled(int value, UINT dpi = suiteDpi());
+
+// A control where the table has it, its rectangle scaled to `dpi`: exact at
+// whole multiples of 96 DPI, within a pixel between them.
+void expectPlaceAt(HWND control, const expectations::Control &expected, UINT dpi);
+// Every control where the table has it.
 void expectControlsAt(const WindowTest &test, UINT dpi);
 // The window's icons, big and small, as the title bar and the taskbar get them:
 // the system's sizes at `dpi`.
