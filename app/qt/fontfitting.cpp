@@ -10,9 +10,11 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace form = brevanta::form;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -58,15 +60,29 @@ void fitButton(QPushButton *button, const QFont &font)
     });
 }
 
-// Typed names scroll sideways, so only the height of a line has to fit.
+// The height of a line of `text` as Qt lays it out: the tallest of the fonts
+// it is drawn in, the fallback fonts that draw ideographs among them.
+qreal lineHeight(const QFont &font, const QString &text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.ascent() + line.descent();
+}
+
+// Typed names scroll sideways, so only the height of a line has to fit: a line
+// of both scripts, as names mix them, inside the box that the field clips to.
 void fitTextBox(QLineEdit *edit, const QFont &font)
 {
     QStyleOptionFrame option;
     option.initFrom(edit);
     option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
     const QRect box = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
-    fit(edit, font,
-        [&](const QFont &candidate) { return QFontMetrics(candidate).height() <= box.height(); });
+    fit(edit, font, [&](const QFont &candidate) {
+        return QFontMetrics(candidate).height() <= box.height() &&
+               lineHeight(candidate, u"名Wgjy"_s) <= box.height();
+    });
 }
 
 void fitList(QComboBox *list, const QFont &font)

@@ -22,6 +22,7 @@
 #include <QWheelEvent>
 #include <QtMath>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -47,21 +48,39 @@ QRect inkBetween(const QImage &blank, const QImage &shown)
     return ink;
 }
 
-// The size of a text's ink when drawn on its own, with room to spare on every
-// side, in the device pixels of a screen of the given scale, as grab() gives.
-QSize freeInk(const QString &text, const QFont &font, qreal scale)
+// A text's ink when drawn on its own, with room to spare on every side, in the
+// device pixels of a screen of the given scale, as grab() gives. Qt places
+// glyphs at fractions of a pixel sideways, so the width depends on where in a
+// pixel the text starts: the narrowest and widest over the quarters of a pixel.
+// Rows are whole pixels, so the height is one.
+struct FreeInk
+{
+    int narrowest = 0;
+    int widest = 0;
+    int height = 0;
+};
+
+FreeInk freeInk(const QString &text, const QFont &font, qreal scale)
 {
     const QFontMetrics metrics(font);
     QImage blank(qCeil((metrics.horizontalAdvance(text) + 4 * metrics.height()) * scale),
                  qCeil(4 * metrics.height() * scale), QImage::Format_ARGB32_Premultiplied);
     blank.setDevicePixelRatio(scale);
     blank.fill(Qt::white);
-    QImage shown = blank;
-    QPainter painter(&shown);
-    painter.setFont(font);
-    painter.drawText(2 * metrics.height(), 2 * metrics.height(), text);
-    painter.end();
-    return inkBetween(blank, shown).size();
+    FreeInk ink{INT_MAX, 0, 0};
+    for (const qreal quarter : {0.0, 0.25, 0.5, 0.75}) {
+        QImage shown = blank;
+        QPainter painter(&shown);
+        painter.setFont(font);
+        painter.drawText(QPointF(2 * metrics.height() + quarter / scale, 2 * metrics.height()),
+                         text);
+        painter.end();
+        const QRect drawn = inkBetween(blank, shown);
+        ink.narrowest = std::min(ink.narrowest, drawn.width());
+        ink.widest = std::max(ink.widest, drawn.width());
+        ink.height = std::max(ink.height, drawn.height());
+    }
+    return ink;
 }
 
 // The Qt class that stands for each kind of control.
@@ -190,7 +209,7 @@ public:
         case PM_ButtonMargin:
             return usual + 16;
         case PM_DefaultFrameWidth:
-            return usual + 5;
+            return usual + 4;
         default:
             return usual;
         }
@@ -345,15 +364,20 @@ void MainWindowTest::everyTextFitsItsControl()
     const auto expectWhole = [](QWidget *control, const QString &text, const QImage &blank,
                                 const QImage &shown) {
         const QRect ink = inkBetween(blank, shown);
-        const QSize whole = freeInk(text, control->font(), control->devicePixelRatioF());
+        const FreeInk whole = freeInk(text, control->font(), control->devicePixelRatioF());
         QVERIFY2(!ink.isEmpty(), qPrintable(control->objectName()));
-        const QString detail = u"%1: %2x%3 shown, %4x%5 unclipped"_s.arg(control->objectName())
-                                   .arg(ink.width())
-                                   .arg(ink.height())
-                                   .arg(whole.width())
-                                   .arg(whole.height());
-        QVERIFY2(std::abs(ink.width() - whole.width()) <= 1 &&
-                     std::abs(ink.height() - whole.height()) <= 1,
+        const QString detail =
+            u"%1: %2x%3 shown, %4 to %5 x %6 unclipped"_s.arg(control->objectName())
+                .arg(ink.width())
+                .arg(ink.height())
+                .arg(whole.narrowest)
+                .arg(whole.widest)
+                .arg(whole.height);
+        // Rows are whole pixels: a text cut at its top or bottom is a row short.
+        // Sideways, the faint edge of a glyph rounds differently over the
+        // shaded face of a list or button than over white: a pixel either way.
+        QVERIFY2(ink.width() >= whole.narrowest - 1 && ink.width() <= whole.widest + 1 &&
+                     ink.height() == whole.height,
                  qPrintable(detail));
     };
 
@@ -425,8 +449,8 @@ void MainWindowTest::usageNotesShowEveryLine()
     // Lines are at most a seventh of the height apart, so this is the seventh.
     QVERIFY(ink.creditTop > height * (count - 2) / count);
     const QString credit = qs(expected.lines.back());
-    const QSize whole = freeInk(credit.trimmed(), notes->font(), notes->devicePixelRatioF());
-    QVERIFY(std::abs(ink.creditBottom - ink.creditTop + 1 - whole.height()) <= 1);
+    const FreeInk whole = freeInk(credit.trimmed(), notes->font(), notes->devicePixelRatioF());
+    QCOMPARE(ink.creditBottom - ink.creditTop + 1, whole.height);
     // Indented by its leading spaces.
     const auto spaces = credit.size() - credit.trimmed().size();
     QVERIFY(ink.creditLeft >=
@@ -435,6 +459,32 @@ void MainWindowTest::usageNotesShowEveryLine()
     // The four lines of instructions fill the rows above.
     QVERIFY(ink.firstRow < height / count);
     QVERIFY(ink.lastAboveCredit >= height * 3 / count);
+
+    // No glyph reaches beyond the box, where the window would cut it: drawn
+    // with room around the box (four pixels, whole device pixels at every
+    // scale), every pixel outside it stays blank.
+    const int margin = 4;
+    QImage free((notes->size() + QSize(2 * margin, 2 * margin)) * scale,
+                QImage::Format_ARGB32_Premultiplied);
+    free.setDevicePixelRatio(scale);
+    free.fill(Qt::white);
+    QPainter painter(&free);
+    notes->render(&painter, {}, QRegion(notes->rect().adjusted(-margin, -margin, margin, margin)),
+                  QWidget::RenderFlags());
+    painter.end();
+    const QRect box(QPoint(qRound(margin * scale), qRound(margin * scale)), image.size());
+    int beyond = 0;
+    for (int y = 0; y < free.height(); ++y) {
+        for (int x = 0; x < free.width(); ++x) {
+            const QRgb pixel = free.pixel(x, y);
+            if (!box.contains(x, y) &&
+                std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) < 256 - 32) {
+                ++beyond;
+            }
+        }
+    }
+    QVERIFY2(beyond == 0,
+             qPrintable(u"%1 pixels of the notes' text beyond their box"_s.arg(beyond)));
 }
 
 void MainWindowTest::textsFollowTheDesktopPalette()
