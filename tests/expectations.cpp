@@ -83,6 +83,7 @@ Table read()
         }
         control.tabStop = c.value("tabStop", false);
         control.enter = c.value("enter", std::string());
+        control.ctrlA = c.value("ctrlA", std::string());
         control.accessibleName = c.value("accessibleName", std::string());
         control.description = c.value("description", std::string());
         table.controls.push_back(std::move(control));

@@ -20,6 +20,7 @@ struct Control
     std::vector<std::string> lines; // the notes'
     bool tabStop = false;
     std::string enter; // next, nothing or platform; empty where Enter cannot arrive
+    std::string ctrlA; // selectsAll, or empty where Ctrl+A is the platform's
     std::string accessibleName;
     std::string description;
 

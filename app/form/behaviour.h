@@ -62,6 +62,16 @@ constexpr EnterKey enterKey(Kind kind)
     return EnterKey::Nothing;
 }
 
+// --- Ctrl+A ------------------------------------------------------------------
+// In the three text boxes and in the output box, Ctrl+A selects the whole text,
+// so that Ctrl+C then copies all of it; selecting the whole collected code is
+// the output box's main use. Where the platform's control does not do this by
+// itself (a read-only multi-line box on Windows), the front end does.
+constexpr bool ctrlASelectsAll(Kind kind)
+{
+    return kind == Kind::TextBox || kind == Kind::Output;
+}
+
 // --- The newest snippet --------------------------------------------------------
 // After each click the newest snippet is in view: the output box scrolls so that
 // the snippet's end is at the bottom, or, when the snippet is taller than the

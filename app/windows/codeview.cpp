@@ -162,7 +162,8 @@ LRESULT CALLBACK CodeView::subclassProc(HWND edit, UINT message, WPARAM wParam, 
         }
         break;
     case WM_KEYDOWN:
-        if (wParam == 'A' && GetKeyState(VK_CONTROL) < 0) {
+        if (wParam == 'A' && GetKeyState(VK_CONTROL) < 0 &&
+            brevanta::form::ctrlASelectsAll(brevanta::form::Kind::Output)) {
             SendMessageW(edit, EM_SETSEL, 0, -1);
             return 0;
         }

@@ -25,6 +25,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -149,6 +150,8 @@ private slots:
     void tabVisitsTheStopsInOrder();
     void enterFollowsTheRuleForEachControl_data();
     void enterFollowsTheRuleForEachControl();
+    void ctrlASelectsTheWholeText_data();
+    void ctrlASelectsTheWholeText();
     void escapeKeepsTheWindowOpen();
 
     void generatesTheSnippetForEachAction_data();
@@ -562,6 +565,37 @@ void MainWindowTest::enterFollowsTheRuleForEachControl()
     // The list stays closed, and nothing is generated.
     QVERIFY(!child<QComboBox>("组合框1")->view()->isVisible());
     QCOMPARE(output(), code);
+}
+
+void MainWindowTest::ctrlASelectsTheWholeText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("whole");
+    const expectations::Case &start = table().find("start");
+    const std::map<std::string, std::string> filled{{"编辑框1", start.button},
+                                                    {"编辑框2", start.function},
+                                                    {"编辑框4", start.scene},
+                                                    {"编辑框3", start.code}};
+    for (const expectations::Control &control : table().controls) {
+        if (control.ctrlA == "selectsAll") {
+            QTest::newRow(control.name.c_str()) << qs(control.name) << qs(filled.at(control.name));
+        }
+    }
+}
+
+void MainWindowTest::ctrlASelectsTheWholeText()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, whole);
+
+    run(table().find("start"));
+    auto *control = m_window->findChild<QWidget *>(name);
+    QTest::mouseClick(control, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), control);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(control, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), whole);
 }
 
 void MainWindowTest::escapeKeepsTheWindowOpen()

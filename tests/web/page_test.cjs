@@ -494,6 +494,34 @@ describe('keyboard', () => {
         assert.equal(await outputText(page), code);
     });
 
+    it('selects the whole text with Ctrl+A where the shared table says so', async () => {
+        const c = table.find('start');
+        await run(page, c);
+        const filled = { 编辑框1: c.button, 编辑框2: c.function, 编辑框4: c.scene, 编辑框3: c.code };
+        const selected = [];
+        const expected = [];
+        for (const control of table.controls.filter((c) => c.ctrlA === 'selectsAll')) {
+            await page.click(`#${control.name}`);
+            // Nothing selected before the key.
+            await page.evaluate((id) => {
+                const field = document.getElementById(id);
+                if (field instanceof HTMLInputElement) {
+                    field.setSelectionRange(0, 0);
+                } else {
+                    getSelection().removeAllRanges();
+                }
+                window.copied.length = 0;
+            }, control.name);
+            await page.withControl('KeyA', 'SelectAll');
+            selected.push(await page.evaluate((id) => {
+                const field = document.getElementById(id);
+                return field instanceof HTMLInputElement ? field.value.substring(field.selectionStart, field.selectionEnd) : null;
+            }, control.name) ?? (await page.withControl('KeyC', 'Copy'), (await copied(page))[0]));
+            expected.push(filled[control.name]);
+        }
+        assert.deepEqual(selected, expected);
+    });
+
     it('leaves Enter on the open list to the list, and the focus on it', async (t) => {
         await page.click('#组合框1');
         if (!(await page.evaluate(() => CSS.supports('selector(:open)') && document.getElementById('组合框1').matches(':open')))) {

@@ -366,6 +366,51 @@ std::vector<expectations::Control> enterRows()
 
 INSTANTIATE_TEST_SUITE_P(EachControl, EnterKey, testing::ValuesIn(enterRows()), controlName);
 
+class CtrlA : public WindowTest, public testing::WithParamInterface<expectations::Control>
+{
+};
+
+// What the start case leaves in each control that Ctrl+A selects.
+std::string filledText(const expectations::Case &c, const std::string &name)
+{
+    if (name == "编辑框1") {
+        return c.button;
+    }
+    if (name == "编辑框2") {
+        return c.function;
+    }
+    if (name == "编辑框4") {
+        return c.scene;
+    }
+    return c.code;
+}
+
+TEST_P(CtrlA, selectsTheWholeTextAsTheRuleSays)
+{
+    const expectations::Control &expected = GetParam();
+    const expectations::Case &start = table().find("start");
+    ASSERT_NO_FATAL_FAILURE(run(start));
+    HWND control = WindowTest::control(expected.name);
+    clickControl(expected.name);
+    // Nothing selected before the key, the caret at the start.
+    SendMessageW(control, EM_SETSEL, 0, 0);
+    setClipboardText(L"");
+    pressKey('A', {VK_CONTROL});
+    pressKey('C', {VK_CONTROL});
+    settle();
+    EXPECT_EQ(utf8(clipboardText()), filledText(start, expected.name)) << expected.name;
+}
+
+std::vector<expectations::Control> ctrlARows()
+{
+    std::vector<expectations::Control> rows;
+    std::copy_if(table().controls.begin(), table().controls.end(), std::back_inserter(rows),
+                 [](const auto &c) { return c.ctrlA == "selectsAll"; });
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachControl, CtrlA, testing::ValuesIn(ctrlARows()), controlName);
+
 TEST_F(Window, escapeKeepsTheWindowOpen)
 {
     ASSERT_NO_FATAL_FAILURE(typeInto("编辑框1", L"btn"));
