@@ -14,7 +14,9 @@
 # Run it in an X server under the Wine of that Windows: the host's 64-bit Wine,
 # or the i386 root's 32-bit Wine. --silent-only leaves the pages out, where this
 # Wine cannot draw them.
-# Usage: installer_test.sh DIR MACHINE [--silent-only] [--newer SETUP]
+# With --screenshots, each page as it first comes, its frame and caption
+# included, goes into a PNG there; --dpi runs it all at another DPI than 96.
+# Usage: installer_test.sh DIR MACHINE [--silent-only] [--newer SETUP] [--screenshots DIR] [--dpi N]
 source "$(dirname "${BASH_SOURCE[0]}")/../testlib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/winelib.sh"
 export LC_ALL=C.UTF-8
@@ -22,12 +24,14 @@ export LC_ALL=C.UTF-8
 dir=$1
 machine=$2
 shift 2
-pages=1 newer=
+pages=1 newer= shots= dpi=96
 while [ $# -gt 0 ]; do
     case $1 in
     --silent-only) pages=0 && shift ;;
     --newer) newer=$2 && shift 2 ;;
-    *) fail "usage: installer_test.sh DIR MACHINE [--silent-only] [--newer SETUP]" ;;
+    --screenshots) shots=$2 && mkdir -p "$shots" && shift 2 ;;
+    --dpi) dpi=$2 && shift 2 ;;
+    *) fail "usage: installer_test.sh DIR MACHINE [--silent-only] [--newer SETUP] [--screenshots DIR] [--dpi N]" ;;
     esac
 done
 setups=("$dir"/brevanta-*-setup.exe)
@@ -39,7 +43,7 @@ version=$(table .version)
 product=$(table .product)
 key="HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product"
 
-fresh_prefix
+fresh_prefix "$dpi"
 unzip -q "${zips[0]}" -d "$work/zip"
 portable=("$work"/zip/*)
 
@@ -108,6 +112,15 @@ install() {
     [ "$code" = "$expected" ] || fail "$(basename "$1") ${*:2}: exit code $code, not $expected"
 }
 
+# Each page's screenshot, the first time it comes, once it has drawn itself.
+declare -A shot=()
+shoot() {
+    [ -n "$shots" ] && [ -z "${shot[$1]:-}" ] || return 0
+    shot[$1]=$shots/$(printf %02d $((${#shot[@]} + 1)))-${1//[:\/ ]/_}.png
+    sleep 1
+    import -frame -window "$win" "${shot[$1]}"
+}
+
 # Through the pages: waits for each window in turn, captioned after the
 # product and the installer's version, and presses a key there, as the user
 # would; an empty KEY only waits. Usage: through_pages SHOWN CAPTION KEY [CAPTION KEY]...
@@ -118,6 +131,7 @@ through_pages() {
     while [ $# -gt 0 ]; do
         wait_for 60 on_page "$1" ||
             fail "the installer did not come to '$title$1' (it shows '$(window_named "^$title" | xargs -r xdotool getwindowname)')"
+        shoot "$1"
         if [ -n "$2" ]; then
             xdotool windowactivate --sync "$win"
             xdotool key "$2"
@@ -136,6 +150,21 @@ all_pages=()
 while IFS= read -r caption; do all_pages+=("$caption" Return); done < <(jq -r '.installerPages.captions[]' "$TABLE")
 [ ${#all_pages[@]} = 6 ] || fail "the table names $((${#all_pages[@]} / 2)) pages, not 3"
 message=$(table .installerPages.messageBox)
+
+# No text of the pages is boxes: every character of their captions and of the
+# installer's own messages has a font on this system, which draws them both
+# in the window manager's captions and in Wine's fallback for the dialogs.
+expect_fonts_cover() {
+    local ch missing=
+    while IFS= read -r ch; do
+        [ -n "$(fc-list ":charset=$(printf %x "'$ch")" family)" ] || missing+=$ch
+    done < <({
+        jq -r '.installerPages.captions[], .installerPages.messageBox' "$TABLE"
+        sed -n 's/^ *"\(.*\)"$/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../../resources/brevanta.nsi"
+    } | grep -o '[^ -~]' | sort -u)
+    [ -z "$missing" ] || fail "no font here draws $missing: the pages would show boxes"
+}
+[ "$pages" = 1 ] && expect_fonts_cover
 
 install 0 "$setup" /S
 expect_installed "silent" "$default_folder" "$version"

@@ -2,11 +2,13 @@
 # in a fresh prefix of the test's own, each window an X window of its own in a
 # window manager's frame, and the program's start and end as a user sees them.
 
-# A fresh prefix at 96 DPI in the work folder, and a window manager.
+# A fresh prefix in the work folder, at 96 DPI or the one given, and a window
+# manager. Usage: fresh_prefix [DPI]
 fresh_prefix() {
+    prefix_dpi=${1:-96}
     export WINEPREFIX=$work/wine WINEDEBUG=-all
     at_exit=(wineserver -k)
-    "$(dirname "${BASH_SOURCE[0]}")/wine-prefix.sh" "$WINEPREFIX" 96 windows >"$work/prefix.log" 2>&1 ||
+    "$(dirname "${BASH_SOURCE[0]}")/wine-prefix.sh" "$WINEPREFIX" "$prefix_dpi" windows >"$work/prefix.log" 2>&1 ||
         { cat "$work/prefix.log" >&2; fail "no Wine prefix"; }
     openbox >"$work/openbox.log" 2>&1 &
     wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
@@ -36,7 +38,7 @@ exit_program() {
     local x y
     ended() { ! program_running; }
     read -r x y < <(centre 按钮2)
-    xdotool mousemove --window "$win" "$x" "$y" click 1
+    xdotool mousemove --window "$win" $((x * prefix_dpi / 96)) $((y * prefix_dpi / 96)) click 1
     wait_for 30 ended || fail "退出 did not end $program"
 }
 
