@@ -970,7 +970,9 @@ describe('no room', { skip: process.env.BREVANTA_SMALL_PAGE ? false : 'BREVANTA_
             assert.deepEqual(await state(), { ...before, alert });
             // Names that the memory could hold, but not beside that code: no
             // room is given for them, and nothing of the page's is written over.
-            await small.evaluate(fillNames, [['编辑框1', 'z'.repeat(1024 * 1024)]]);
+            // A megabyte of UTF-8 in 349,526 characters: WebKit's text boxes
+            // hold no more than 524,288.
+            await small.evaluate(fillNames, [['编辑框1', '中'.repeat(349526)]]);
             await small.evaluate(() => {
                 document.getElementById('noroom').hidden = true;
             });
