@@ -67,6 +67,12 @@ Table read()
     const json &frame = root.at("windowsFrame");
     table.windowsOuterSize96 = frame.at("outerSize96").get<std::array<int, 2>>();
     table.windowsOuterSize192 = frame.at("outerSize192").get<std::array<int, 2>>();
+    for (const auto &[size, widths] :
+         {std::pair{"small", &table.windowsSmallIcon}, std::pair{"big", &table.windowsBigIcon}}) {
+        for (const auto &[dpi, width] : root.at("windowsIcons").at(size).items()) {
+            (*widths)[std::stoi(dpi)] = width.get<int>();
+        }
+    }
     table.clientWidth = window.at("clientSize").at(0).get<int>();
     table.clientHeight = window.at("clientSize").at(1).get<int>();
     table.x = window.at("position").at(0).get<int>();

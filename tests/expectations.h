@@ -4,6 +4,7 @@
 // and write, for every suite. Texts are UTF-8.
 
 #include <array>
+#include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -96,6 +97,9 @@ struct Table
     NewestSnippet newestSnippet;
     std::array<int, 2> windowsOuterSize96{}; // the Win32 window under Wine's frame
     std::array<int, 2> windowsOuterSize192{};
+    // The Win32 window's small and big icons' widths, by DPI.
+    std::map<int, int> windowsSmallIcon;
+    std::map<int, int> windowsBigIcon;
     LongLineCopy longLineCopy;
     std::vector<Case> generatorCases; // edge cases for the generator alone
     std::vector<Case> unusualNames;

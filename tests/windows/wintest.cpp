@@ -325,16 +325,18 @@ void expectControlsAt(const WindowTest &test, UINT dpi)
 
 void expectIconsAt(HWND window, UINT dpi)
 {
-    for (const auto &[which, metric] :
-         {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
+    const expectations::Table &table = expectations::table();
+    const auto dpiKey = static_cast<int>(dpi);
+    ASSERT_TRUE(table.windowsSmallIcon.contains(dpiKey)) << "no icon sizes for " << dpi << " DPI";
+    for (const auto &[which, width] : {std::pair{ICON_BIG, table.windowsBigIcon.at(dpiKey)},
+                                       std::pair{ICON_SMALL, table.windowsSmallIcon.at(dpiKey)}}) {
         auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
         ASSERT_NE(icon, nullptr);
         ICONINFO info{};
         ASSERT_TRUE(GetIconInfo(icon, &info));
         BITMAP colour{};
         GetObjectW(info.hbmColor, sizeof colour, &colour);
-        EXPECT_EQ(colour.bmWidth, MulDiv(GetSystemMetrics(metric), static_cast<int>(dpi),
-                                         static_cast<int>(brevanta::windows::systemDpi())));
+        EXPECT_EQ(colour.bmWidth, width) << (which == ICON_BIG ? "big" : "small") << " icon";
         EXPECT_EQ(colour.bmBitsPixel, 32);
         DeleteObject(info.hbmColor);
         DeleteObject(info.hbmMask);
