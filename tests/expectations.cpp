@@ -133,6 +133,23 @@ const Control &Table::control(std::string_view name) const
     return *found;
 }
 
+const std::string &Case::textIn(std::string_view control) const
+{
+    if (control == "编辑框1") {
+        return button;
+    }
+    if (control == "编辑框2") {
+        return function;
+    }
+    if (control == "编辑框4") {
+        return scene;
+    }
+    if (control == "编辑框3") {
+        return code;
+    }
+    missing("field", control);
+}
+
 const Case &Table::find(std::string_view name) const
 {
     for (const std::vector<Case> *list : {&actions, &cases, &generatorCases, &unusualNames}) {

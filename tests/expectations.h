@@ -49,6 +49,10 @@ struct Case
     std::string scene;
     std::vector<std::string> items;
     std::string code;
+
+    // What the case leaves in a control once run: a name field's name, or the
+    // output box's code.
+    [[nodiscard]] const std::string &textIn(std::string_view control) const;
 };
 
 inline void PrintTo(const Case &c, std::ostream *out)

@@ -25,7 +25,6 @@
 #include <climits>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -572,13 +571,10 @@ void MainWindowTest::ctrlASelectsTheWholeText_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("whole");
     const expectations::Case &start = table().find("start");
-    const std::map<std::string, std::string> filled{{"编辑框1", start.button},
-                                                    {"编辑框2", start.function},
-                                                    {"编辑框4", start.scene},
-                                                    {"编辑框3", start.code}};
     for (const expectations::Control &control : table().controls) {
         if (control.ctrlA == "selectsAll") {
-            QTest::newRow(control.name.c_str()) << qs(control.name) << qs(filled.at(control.name));
+            QTest::newRow(control.name.c_str())
+                << qs(control.name) << qs(start.textIn(control.name));
         }
     }
 }

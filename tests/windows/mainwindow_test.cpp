@@ -370,21 +370,6 @@ class CtrlA : public WindowTest, public testing::WithParamInterface<expectations
 {
 };
 
-// What the start case leaves in each control that Ctrl+A selects.
-std::string filledText(const expectations::Case &c, const std::string &name)
-{
-    if (name == "编辑框1") {
-        return c.button;
-    }
-    if (name == "编辑框2") {
-        return c.function;
-    }
-    if (name == "编辑框4") {
-        return c.scene;
-    }
-    return c.code;
-}
-
 TEST_P(CtrlA, selectsTheWholeTextAsTheRuleSays)
 {
     const expectations::Control &expected = GetParam();
@@ -398,7 +383,7 @@ TEST_P(CtrlA, selectsTheWholeTextAsTheRuleSays)
     pressKey('A', {VK_CONTROL});
     pressKey('C', {VK_CONTROL});
     settle();
-    EXPECT_EQ(utf8(clipboardText()), filledText(start, expected.name)) << expected.name;
+    EXPECT_EQ(utf8(clipboardText()), start.textIn(expected.name)) << expected.name;
 }
 
 std::vector<expectations::Control> ctrlARows()
