@@ -35,7 +35,10 @@ version=$(dpkg-query -W -f='${Version}' libwine 2>/dev/null) || cannot "no Wine 
 [ "$(dpkg --print-architecture)" = amd64 ] || cannot "this is no amd64 machine"
 cache=$(cache_dir)
 dlls=$cache/wow64-$version
-unix=$(dpkg-query -L libwine | grep -m1 '/x86_64-unix$') || cannot "this Wine has no x86_64-unix folder"
+# grep reads the whole list: under pipefail, a reader that stops at the first
+# match can kill dpkg-query with SIGPIPE and fail the pipeline.
+unix=$(dpkg-query -L libwine | grep '/x86_64-unix$') || cannot "this Wine has no x86_64-unix folder"
+unix=${unix%%$'\n'*}
 mkdir -p "$cache"
 exec 9>"$cache/lock"
 flock 9

@@ -13,6 +13,6 @@ lintian --fail-on error,warning --tag-display-limit 0 "$deb" || fail "lintian: $
 dpkg-deb -x "$deb" "$work/unpacked"
 grep -q 'Permission is hereby granted' "$work/unpacked/usr/share/doc/brevanta/copyright" ||
     fail "the copyright file holds no licence"
-zcat "$work/unpacked/usr/share/doc/brevanta/changelog.gz" | head -n 1 |
+zcat "$work/unpacked/usr/share/doc/brevanta/changelog.gz" | sed -n 1p |
     grep -qF "brevanta ($(table .version))" || fail "the changelog's entry is not this version's"
 echo "1 passed, 0 failed"

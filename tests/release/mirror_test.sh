@@ -51,7 +51,7 @@ printf 'Types: deb\nURIs: %s\nSuites: %s %s-updates\nComponents: main\n\nTypes: 
     fail "deb822 sources gave the security mirror '$(debian_mirror security)'"
 
 # Requests logged since MARK that match PATTERN. Usage: requested MARK PATTERN
-requested() { tail -n +"$1" "$dir/requests" | grep -E "^GET http://$host/$2" | head -n 1 | grep -q .; }
+requested() { tail -n +"$1" "$dir/requests" | grep -E "^GET http://$host/$2" >/dev/null; }
 export BREVANTA_CACHE=$work/cache
 fetch='apt-get update -q && apt-get install -y -q --download-only hello'
 for run in 1 2; do

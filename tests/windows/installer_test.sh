@@ -210,7 +210,7 @@ if [ -n "$newer" ]; then
     # The shortcut leads there: its item list names the chosen folder. (Wine
     # starts it by its ANSI path, which in the C locale has lost the Chinese.)
     chosen_utf16=$(printf '%s' "$(basename "$(dirname "$folder")")" | iconv -f UTF-8 -t UTF-16LE | od -An -tx1 | tr -d ' \n')
-    od -An -tx1 "$shortcut" | tr -d ' \n' | grep -q "$chosen_utf16" || fail "the shortcut does not lead to $chosen"
+    od -An -tx1 "$shortcut" | tr -d ' \n' | grep "$chosen_utf16" >/dev/null || fail "the shortcut does not lead to $chosen"
 
     install 2 "$setup" /S
     expect_installed "$version over $next, silently" "$folder" "$next"

@@ -12,7 +12,7 @@ check_version_info() {
     word() { printf '%02x %02x %02x %02x' $(($1 & 255)) $(($1 >> 8)) $(($2 & 255)) $(($2 >> 8)); }
     fixed="bd 04 ef fe 00 00 0[01] 00 $(word "$minor" "$major") $(word "$tweak" "$patch")"
     fixed="$fixed $(word "$minor" "$major") $(word "$tweak" "$patch")"
-    od -An -v -tx1 "$work/version" | tr -s ' \n' '  ' | grep -q "$fixed" ||
+    od -An -v -tx1 "$work/version" | tr -s ' \n' '  ' | grep "$fixed" >/dev/null ||
         fail "$exe: file and product version are not $number"
     iconv -f UTF-16LE -t UTF-8 "$work/version" 2>/dev/null | tr -c '[:print:]' '\n' | grep -v '^$' \
         >"$work/strings" || true

@@ -18,7 +18,9 @@ fi
 setsid "$script" >"$work/first" 2>&1 &
 first=$!
 dll() { find "$BREVANTA_CACHE" -name ntdll.dll -print -quit 2>/dev/null | grep -q .; }
-if ! wait_for 600 dll; then
+# A first run that ends by itself before it has any DLL fails the test at once.
+dll_or_ended() { dll || ! kill -0 "$first" 2>/dev/null; }
+if ! wait_for 600 dll_or_ended || ! dll; then
     kill -KILL -- "-$first" 2>/dev/null
     cat "$work/first" >&2
     fail "the first run fetched no DLLs"
