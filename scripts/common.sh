@@ -31,11 +31,12 @@ SIGN_PACKAGES=(osslsigncode openssl gnupg gpgv)
 # Testing them under Wine: 64-bit Wine with its own fonts, which runs the 32-bit
 # program too (scripts/wine-wow64.sh fetches its 32-bit DLLs); Chinese text
 # through fontconfig's font; GoogleTest's sources; the tools that read the
-# programs, unpack the zips and drive the installer's pages; signing them with
-# throwaway keys, through a timestamp authority in Python.
+# programs, unpack the zips, and drive and screenshot the installer's pages;
+# signing them with throwaway keys, through a timestamp authority in Python.
 WINDOWS_TEST_PACKAGES=(
     wine wine64 fonts-wine fontconfig fonts-noto-cjk googletest nlohmann-json3-dev icoutils
-    binutils binutils-mingw-w64-x86-64 xvfb xauth xdotool openbox x11-utils unzip jq file diffoscope-minimal
+    binutils binutils-mingw-w64-x86-64 xvfb xauth xdotool openbox x11-utils imagemagick unzip jq file
+    diffoscope-minimal
     debootstrap
     "${SIGN_PACKAGES[@]}" python3
 )
