@@ -89,38 +89,16 @@ Image drawnFor(HWND window, HWND field, UINT type, int margin)
 {
     RECT area{};
     GetClientRect(field, &area);
-    const int width = area.right + 2 * margin;
-    const int height = area.bottom + 2 * margin;
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void *bits = nullptr;
-    HBITMAP surface = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(dc, surface);
-    const RECT all{0, 0, width, height};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const Surface surface(area.right + 2 * margin, area.bottom + 2 * margin);
     DRAWITEMSTRUCT item{};
     item.CtlType = type;
     item.CtlID = static_cast<UINT>(GetDlgCtrlID(field));
     item.itemAction = ODA_DRAWENTIRE;
     item.hwndItem = field;
-    item.hDC = dc;
+    item.hDC = surface.dc();
     item.rcItem = {margin, margin, margin + area.right, margin + area.bottom};
     SendMessageW(window, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
-    GdiFlush();
-    Image drawn{width, height, {}};
-    const auto *pixels = static_cast<const COLORREF *>(bits);
-    drawn.pixels.assign(pixels, pixels + static_cast<std::ptrdiff_t>(width) * height);
-    SelectObject(dc, old);
-    DeleteObject(surface);
-    DeleteDC(dc);
-    return drawn;
+    return surface.image();
 }
 
 // Every label and button shows its whole text: its ink on the screen is as large
@@ -355,13 +333,19 @@ TEST_P(EnterKey, movesOnAsTheRuleSays)
     EXPECT_EQ(code(), before);
 }
 
-// Where Enter does nothing (the output box), the control ignores it anyway.
-std::vector<expectations::Control> enterRows()
+// The table's controls that a rule applies to, as parameters.
+std::vector<expectations::Control> controlsWhere(bool (*applies)(const expectations::Control &))
 {
     std::vector<expectations::Control> rows;
     std::copy_if(table().controls.begin(), table().controls.end(), std::back_inserter(rows),
-                 [](const auto &c) { return c.enter == "next"; });
+                 applies);
     return rows;
+}
+
+// Where Enter does nothing (the output box), the control ignores it anyway.
+std::vector<expectations::Control> enterRows()
+{
+    return controlsWhere([](const expectations::Control &c) { return c.enter == "next"; });
 }
 
 INSTANTIATE_TEST_SUITE_P(EachControl, EnterKey, testing::ValuesIn(enterRows()), controlName);
@@ -388,10 +372,7 @@ TEST_P(CtrlA, selectsTheWholeTextAsTheRuleSays)
 
 std::vector<expectations::Control> ctrlARows()
 {
-    std::vector<expectations::Control> rows;
-    std::copy_if(table().controls.begin(), table().controls.end(), std::back_inserter(rows),
-                 [](const auto &c) { return c.ctrlA == "selectsAll"; });
-    return rows;
+    return controlsWhere([](const expectations::Control &c) { return c.ctrlA == "selectsAll"; });
 }
 
 INSTANTIATE_TEST_SUITE_P(EachControl, CtrlA, testing::ValuesIn(ctrlARows()), controlName);

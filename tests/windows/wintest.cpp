@@ -239,15 +239,9 @@ RECT inkBetween(const Image &before, const Image &after)
     return ink.right < 0 ? RECT{} : ink;
 }
 
-SIZE freeInk(std::wstring_view text, HFONT font)
+Surface::Surface(int width, int height)
+    : m_width(width), m_height(height), m_dc(CreateCompatibleDC(nullptr))
 {
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    const HGDIOBJ oldFont = SelectObject(memory, font);
-    SIZE extent{};
-    GetTextExtentPoint32W(memory, text.data(), static_cast<int>(text.size()), &extent);
-    const int width = extent.cx + 4 * extent.cy;
-    const int height = 4 * extent.cy;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -255,24 +249,45 @@ SIZE freeInk(std::wstring_view text, HFONT font)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void *bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    m_pixels = static_cast<const COLORREF *>(bits);
+    m_old = SelectObject(m_dc, m_bitmap);
     const RECT all{0, 0, width, height};
-    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    FillRect(m_dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+}
+
+Surface::~Surface()
+{
+    SelectObject(m_dc, m_old);
+    DeleteObject(m_bitmap);
+    DeleteDC(m_dc);
+}
+
+Image Surface::image() const
+{
     GdiFlush();
-    Image blank{width, height, {}};
-    const auto *pixels = static_cast<const COLORREF *>(bits);
-    blank.pixels.assign(pixels, pixels + static_cast<std::ptrdiff_t>(width) * height);
-    SetBkMode(memory, TRANSPARENT);
-    TextOutW(memory, 2 * extent.cy, 2 * extent.cy, text.data(), static_cast<int>(text.size()));
-    GdiFlush();
-    Image drawn{width, height, {}};
-    drawn.pixels.assign(pixels, pixels + static_cast<std::ptrdiff_t>(width) * height);
-    SelectObject(memory, oldBitmap);
-    SelectObject(memory, oldFont);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    Image drawn{m_width, m_height, {}};
+    drawn.pixels.assign(m_pixels, m_pixels + static_cast<std::ptrdiff_t>(m_width) * m_height);
+    return drawn;
+}
+
+SIZE freeInk(std::wstring_view text, HFONT font)
+{
+    SIZE extent{};
+    {
+        const Surface probe(1, 1);
+        const HGDIOBJ old = SelectObject(probe.dc(), font);
+        GetTextExtentPoint32W(probe.dc(), text.data(), static_cast<int>(text.size()), &extent);
+        SelectObject(probe.dc(), old);
+    }
+    const Surface surface(extent.cx + 4 * extent.cy, 4 * extent.cy);
+    const Image blank = surface.image();
+    const HGDIOBJ old = SelectObject(surface.dc(), font);
+    SetBkMode(surface.dc(), TRANSPARENT);
+    TextOutW(surface.dc(), 2 * extent.cy, 2 * extent.cy, text.data(),
+             static_cast<int>(text.size()));
+    const Image drawn = surface.image();
+    SelectObject(surface.dc(), old);
     const RECT ink = inkBetween(blank, drawn);
     return {ink.right - ink.left, ink.bottom - ink.top};
 }

@@ -67,6 +67,26 @@ struct Image
     }
 };
 Image capture(HWND window);
+// A white 32-bit surface in a memory DC of its own, to draw into and read back.
+class Surface
+{
+public:
+    Surface(int width, int height);
+    ~Surface();
+    Surface(const Surface &) = delete;
+    Surface &operator=(const Surface &) = delete;
+    [[nodiscard]] HDC dc() const { return m_dc; }
+    // What has been drawn so far.
+    [[nodiscard]] Image image() const;
+
+private:
+    int m_width;
+    int m_height;
+    HDC m_dc;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+    const COLORREF *m_pixels = nullptr;
+};
 // The smallest rectangle holding every pixel in which two images differ.
 RECT inkBetween(const Image &before, const Image &after);
 // The size of a text's ink when drawn on its own, with room on every side.
